@@ -1,0 +1,1 @@
+"""Tools that build the firmware images and run them on the emulated machine."""
