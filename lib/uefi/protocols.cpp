@@ -1,0 +1,19 @@
+#include "lib/uefi/protocols.h"
+
+namespace qv {
+
+Status Installation::Install(const Guid& protocol, const void* interface, Handle handle) {
+  Withdraw();
+  protocol_ = protocol;
+  interface_ = const_cast<void*>(interface);
+  TRY(phase::InstallProtocol(&handle, protocol_, interface_));
+  handle_ = handle;
+  return Status::kSuccess;
+}
+
+void Installation::Withdraw() {
+  if (!handle_) return;
+  Ignore(phase::UninstallProtocol(std::exchange(handle_, nullptr), protocol_, interface_));
+}
+
+}  // namespace qv

@@ -1,0 +1,31 @@
+#include "lib/uefi/variables.h"
+
+namespace qv {
+
+Result<size_t> ReadVariable(CText name, const Guid& vendor, MutableBytes buffer,
+                            VariableAttributes* attributes) {
+  size_t size = buffer.size();
+  TRY(phase::GetVariable(name.c_str(), vendor, attributes, &size, buffer.data()));
+  return size;
+}
+
+Result<PoolBytes> GetVariableSized(CText name, const Guid& vendor, VariableAttributes* attributes) {
+  size_t size = 0;
+  const Status probe = phase::GetVariable(name.c_str(), vendor, nullptr, &size, nullptr);
+  if (probe != Status::kBufferTooSmall) TRY(probe);
+  PoolBytes data = TRY(PoolBytes::Allocate(size));
+  data.Truncate(TRY(ReadVariable(name, vendor, data, attributes)));
+  return data;
+}
+
+Result<PoolText> ReadTextVariable(CText name, const Guid& vendor) {
+  return PoolText::FromBytes(TRY(GetVariableSized(name, vendor)));
+}
+
+Status WriteVariable(CText name, const Guid& vendor, VariableAttributes attributes, Bytes data) {
+  return phase::SetVariable(name.c_str(), vendor, attributes, data.size(), data.data());
+}
+
+Status DeleteVariable(CText name, const Guid& vendor) { return WriteVariable(name, vendor, 0, {}); }
+
+}  // namespace qv

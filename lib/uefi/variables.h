@@ -1,0 +1,50 @@
+// Reading and writing UEFI variables. A missing variable is kNotFound and a lack of memory is
+// kOutOfResources; callers that go on to change stored data must tell the two apart.
+#pragma once
+
+#include "lib/uefi/text.h"
+#include "uefi/variable.h"
+
+namespace qv {
+
+// Reads into `buffer` and returns the variable's size. A larger variable is kBufferTooSmall.
+Result<size_t> ReadVariable(CText name, const Guid& vendor, MutableBytes buffer,
+                            VariableAttributes* attributes = nullptr);
+
+// The whole variable, whatever its size.
+Result<PoolBytes> GetVariableSized(CText name, const Guid& vendor,
+                                   VariableAttributes* attributes = nullptr);
+
+// The text in a variable: up to its NUL, or to the variable's end.
+Result<PoolText> ReadTextVariable(CText name, const Guid& vendor);
+
+Status WriteVariable(CText name, const Guid& vendor, VariableAttributes attributes, Bytes data);
+Status DeleteVariable(CText name, const Guid& vendor);
+
+// Needs no memory. A short variable reads as zero-padded, and a longer one is kBufferTooSmall.
+template <class Record>
+Result<Record> ReadVariable(const Variable<Record>& variable) {
+  Record record{};
+  TRY(ReadVariable(variable.name, variable.vendor, MutableBytesOf(record)));
+  return record;
+}
+
+// Like ReadVariable, but a longer variable is cut instead of refused.
+template <class Record>
+Result<Record> GetVariableAlloc(const Variable<Record>& variable) {
+  Result<Record> record = ReadVariable(variable);
+  if (record.status() != Status::kBufferTooSmall) return record;
+  return LoadRecord<Record>(TRY(GetVariableSized(variable.name, variable.vendor)));
+}
+
+template <class Record>
+Status WriteVariable(const Variable<Record>& variable, const std::type_identity_t<Record>& record) {
+  return WriteVariable(variable.name, variable.vendor, variable.attributes, BytesOf(record));
+}
+
+template <class Record>
+Status DeleteVariable(const Variable<Record>& variable) {
+  return DeleteVariable(variable.name, variable.vendor);
+}
+
+}  // namespace qv
