@@ -13,8 +13,8 @@ struct [[gnu::packed]] SetupCallbackArgs {
   const HiiConfigAccessProtocol* config_access;
   BrowserAction action;
   QuestionId question_id;
-  uint8_t type;
-  void* value;
+  IfrType type;
+  IfrTypeValue* value;
   BrowserActionRequest* action_request;
 };
 static_assert(sizeof(SetupCallbackArgs) == 35 && offsetof(SetupCallbackArgs, question_id) == 16 &&
