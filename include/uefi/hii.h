@@ -148,7 +148,7 @@ union [[gnu::packed]] IfrTypeValue {
   uint16_t u16;
   uint32_t u32;
   uint64_t u64;
-  Boolean boolean;
+  uint8_t boolean;
   StringId string;
 };
 static_assert(sizeof(IfrTypeValue) == 22);

@@ -33,6 +33,9 @@ inline constexpr Variable<uint16_t> kBootCurrentVariable{u"BootCurrent", kGlobal
                                                          kThisBootOnly};
 inline constexpr Variable<uint8_t> kSecureBootVariable{u"SecureBoot", kGlobalVariableGuid,
                                                        kThisBootOnly};
+// The user's language as an RFC 4646 tag. The variable is only as long as the tag and its NUL.
+inline constexpr Variable<std::array<char, 64>> kPlatformLangVariable{u"PlatformLang",
+                                                                      kGlobalVariableGuid};
 inline constexpr Variable<uint64_t> kOsIndicationsVariable{u"OsIndications", kGlobalVariableGuid};
 inline constexpr uint64_t kOsIndicationBootToFirmwareUi = 1;
 

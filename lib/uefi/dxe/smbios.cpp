@@ -1,0 +1,25 @@
+#include "lib/uefi/dxe/smbios.h"
+
+#include "lib/uefi/protocols.h"
+
+namespace qv {
+
+SmbiosRecords& SmbiosRecords::operator++() {
+  auto* smbios = Locate<SmbiosProtocol>();
+  const SmbiosType* type = type_ ? &*type_ : nullptr;
+  record_.reset();
+  while (smbios && !record_) {
+    const SmbiosHeader* header = nullptr;
+    if (smbios->GetNext(smbios, &handle_, type, &header, nullptr).IsError()) break;
+    record_ = SmbiosRecord::FromFirmware(header);
+  }
+  return *this;
+}
+
+std::optional<SmbiosRecord> FirstSmbiosRecord(SmbiosType type) {
+  const SmbiosRecords records(type);
+  if (records == records.end()) return std::nullopt;
+  return *records;
+}
+
+}  // namespace qv
