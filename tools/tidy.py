@@ -35,7 +35,7 @@ def main() -> None:
         failures = [result for result in pool.map(check, sources) if result.returncode]
     # A finding in a header comes back from every source that includes it.
     lines = (line for result in failures for line in (result.stdout or result.stderr).splitlines())
-    for finding in dict.fromkeys(line for line in lines if "error" in line.lower()):
+    for finding in dict.fromkeys(line for line in lines if "error:" in line):
         print(finding)
     print(f"clang-tidy: {len(sources)} files checked, {len(failures)} with findings")
     sys.exit(bool(failures))
