@@ -13,4 +13,9 @@ struct ComponentName2Protocol {
   const char* supported_languages;
 };
 
+// The older form differs only in how languages are spelt.
+struct ComponentNameProtocol : ComponentName2Protocol {
+  static constexpr Guid kGuid = "107A772C-D5E1-11D4-9A46-0090273FC14D"_guid;
+};
+
 }  // namespace qv

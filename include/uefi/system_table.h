@@ -80,6 +80,17 @@ struct TableHeader {
 };
 inline constexpr uint32_t kUefiRevision2 = 0x00020000;
 
+// One use of a protocol interface.
+struct OpenProtocolEntry {
+  static constexpr uint32_t kByChildController = 0x08;
+  static constexpr uint32_t kByDriver = 0x10;
+
+  Handle agent;
+  Handle controller;
+  uint32_t attributes;
+  uint32_t open_count;
+};
+
 struct BootServicesTable {
   TableHeader header;
   Tpl(EFIAPI* RaiseTpl)(Tpl tpl);
@@ -126,8 +137,10 @@ struct BootServicesTable {
   Status(EFIAPI* DisconnectController)(Handle controller, Handle driver, Handle child);
   UnusedSlot open_protocol;
   UnusedSlot close_protocol;
-  UnusedSlot open_protocol_information;
-  UnusedSlot protocols_per_handle;
+  // Both arrays are the caller's to free.
+  Status(EFIAPI* OpenProtocolInformation)(Handle handle, const Guid* protocol,
+                                          OpenProtocolEntry** entries, size_t* count);
+  Status(EFIAPI* ProtocolsPerHandle)(Handle handle, const Guid*** protocols, size_t* count);
   Status(EFIAPI* LocateHandleBuffer)(SearchType search, const Guid* protocol, void* key,
                                      size_t* count, Handle** handles);
   Status(EFIAPI* LocateProtocol)(const Guid* protocol, void* registration, void** interface);
