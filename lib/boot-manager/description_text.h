@@ -1,0 +1,17 @@
+// Tidying the texts that devices report about themselves.
+#pragma once
+
+#include "lib/uefi/text.h"
+
+namespace qv {
+
+// Drops leading blanks and makes one blank of every run. A trailing blank may remain.
+Result<PoolText> SqueezeBlanks(Text text);
+
+Text TrimTrailingBlanks(Text text);
+
+// A text longer than `max` is cut to `max` - 1 characters, the last three of them "...". A `max`
+// of 0 sets no limit.
+Result<PoolText> TruncateWithEllipsis(Text text, size_t max);
+
+}  // namespace qv

@@ -1,0 +1,84 @@
+// Boot####, Driver####, their order variables, BootNext and the backups of boot options.
+//
+// kOutOfResources from anything here says nothing about the variable, which may be there and sound.
+#pragma once
+
+#include "lib/boot-manager/load_option.h"
+
+namespace qv {
+
+using OptionName = FixedText<12>;
+using OptionOrder = PoolVector<OptionNumber>;
+
+// "Boot000A", in the global namespace.
+OptionName BootOptionName(OptionNumber number);
+// "Boot0000000A", in the settings namespace.
+OptionName BackupName(OptionNumber number);
+
+// A missing variable is kNotFound, and a malformed one kInvalidParameter.
+Result<LoadOptionRecord> ReadLoadOption(OptionType type, OptionNumber number);
+Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number);
+
+// The options of BootOrder, in its order. An entry whose option is missing or malformed is taken
+// out of BootOrder on the way; a lack of memory fails the whole call instead.
+Result<LoadOptions> ReadAllLoadOptions();
+
+// Writes the option's variable and touches no order. Without a number it is kInvalidParameter.
+Status WriteLoadOption(const LoadOptionRecord& option);
+
+inline constexpr size_t kEndOfOrder = SIZE_MAX;
+
+// Gives the option the first free number unless it has one, puts that into the order variable and
+// writes the option. When the write fails, the number leaves the order again.
+Status AddLoadOption(LoadOptionRecord& option, size_t position = kEndOfOrder);
+
+// The number under which the same option is stored: its own, or one that BootOrder lists.
+Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option);
+
+// BootOrder or DriverOrder. A missing one reads as empty, and writing an empty one deletes it.
+Result<OptionOrder> ReadOrderVariable(OptionType type);
+Status WriteOrderVariable(OptionType type, std::span<const OptionNumber> order);
+
+// The lowest number that neither the order variable nor, for a boot option, BootNext holds. A
+// variable of that number may well exist.
+Result<OptionNumber> FindFreeOptionNumber(OptionType type);
+
+// kAlreadyStarted when the number is there already. A position past the end appends.
+Status InsertIntoOrderVariable(OptionType type, OptionNumber number, size_t position);
+
+// Takes the first occurrence out; kNotFound when there is none. A boot option leaves the stored
+// UEFI order too. The option's own variable stays.
+Status DeleteFromOrderVariable(OptionType type, OptionNumber number);
+
+// Deletes Boot#### and nothing else.
+Status DeleteBootOptionVariable(OptionNumber number);
+
+// Takes the number out of BootOrder, where it is listed, and only then deletes its Boot####.
+Status DeleteBootOption(OptionNumber number);
+
+// Makes BootNext name `to` if it names `from`.
+Status RedirectBootNext(OptionNumber from, OptionNumber to);
+
+// The last step of a replacement, for when `successor` is safely written: BootNext follows, and
+// the option `number` is deleted. It is kept when BootNext cannot follow.
+Status RetireBootOption(OptionNumber number, OptionNumber successor);
+
+// Copies the bytes of Boot#### `number` to the backup of `backup_number`.
+Status BackupBootOption(OptionNumber number, OptionNumber backup_number);
+// The backup of `number`, as a boot option of that number.
+Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number);
+Status DeleteBootOptionBackup(OptionNumber number);
+// Whether the backup exists, however malformed it may be. Needs no memory.
+bool HasBootOptionBackup(OptionNumber number);
+// Copies the backup's bytes over Boot####, and deletes the backup once that has succeeded.
+Status RestoreBootOption(OptionNumber number);
+
+// For callers that pass over what is missing or malformed but must not go on without memory:
+// `if (auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)))) ...`.
+template <class T>
+Result<std::optional<T>> IfAvailable(Result<T> result) {
+  if (result.status() == Status::kOutOfResources) return result.status();
+  return result ? std::optional<T>(*std::move(result)) : std::optional<T>();
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+// QV_UefiBootOrder and QV_LegacyBootOrder, and the BootOrder that is derived from them.
+#pragma once
+
+#include "lib/boot-manager/load_option.h"
+#include "qv/boot_order.h"
+
+namespace qv {
+
+constexpr const Variable<BootOrderRecord>& StoredOrderVariable(OptionKind kind) {
+  return kind == OptionKind::kUefi ? kUefiBootOrderVariable : kLegacyBootOrderVariable;
+}
+
+// The record's count, capped by its capacity.
+size_t EntryCount(const BootOrderRecord& record);
+
+// The entries fit, and their positions are a permutation of 1 to their count.
+bool IsValidOrder(const BootOrderRecord& record);
+
+// The first slot that holds the number.
+std::optional<size_t> FindSlot(const BootOrderRecord& record, OptionNumber number);
+
+// Takes an entry out of a valid record. The others keep the order that the positions give them.
+void RemoveSlot(BootOrderRecord& record, size_t slot);
+
+// Takes the number out of the stored variable. One that is missing, too long or not valid is left
+// for the next rebuild.
+void RemoveFromStoredOrder(OptionKind kind, OptionNumber number);
+
+// Rewrites BootOrder: the stored UEFI order, the stored legacy order, then the legacy and the UEFI
+// options that are in neither. kNotFound when there is no option. Without the memory to read
+// everything, BootOrder stays as it is.
+Status SortBootOrderByRecords();
+
+}  // namespace qv
