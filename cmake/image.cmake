@@ -19,6 +19,7 @@ set(QV_SMM_FRAME_LIMIT 2048)  # All handlers and the SMM core share a stack of a
 # Board N's flash image takes the highest build up to N, unless NO_FLASH is given. The driver is
 # dispatched once every protocol of DEPEX is installed. Without DEPEX a DXE driver waits for all the
 # architectural protocols, so one that supplies such a protocol must have a DEPEX, if only TRUE.
+# The drivers of drivers/ also wait for the board's (QV_BOARD_READY).
 # ON_REQUEST also holds the driver back until someone schedules it.
 function(qv_driver name)
   cmake_parse_arguments(arg "SMM" "" "" ${ARGN})
@@ -61,6 +62,9 @@ function(_qv_image name kind phase)
   _qv_set_flavour(${name}.main firmware ${name})
   _qv_image_runtime(${phase})
   _qv_image_folder(folder)
+  if(folder STREQUAL images)
+    list(APPEND arg_DEPEX ${QV_BOARD_READY})
+  endif()
 
   set(images)
   foreach(platform IN LISTS arg_PLATFORMS)

@@ -1,0 +1,66 @@
+#include "board/boot-manager/boot_manager.h"
+
+#include "board/boot-manager/boot_options.h"
+#include "board/boot-manager/consoles.h"
+#include "board/boot-manager/devices.h"
+#include "board/boot-manager/platform_start.h"
+#include "board/boot-manager/user_actions.h"
+#include "lib/uefi/driver.h"
+#include "qv/boot_order.h"
+#include "qv/fast_boot.h"
+#include "qv/physical_presence.h"
+#include "qv/setup_front_end.h"
+
+namespace qv::board {
+
+Status BootManager::Start() { return installation_.Install(&table_); }
+
+void BootManager::Entry(BdsArchProtocol*) { Instance<BootManager>().Run(); }
+
+void BootManager::Run() {
+  StartProductDrivers();
+  FinishPlatformStart();
+  Ignore(ConnectConsoles());
+  ShowStartScreen();
+
+  StartRequest request = TakeOsRequest();
+  if (request == StartRequest::kNone) request = ReadRequest();
+  if (request == StartRequest::kNone) TryFastPath();
+  TakeFullPath(request);
+}
+
+void BootManager::TryFastPath() {
+  const auto* fast_boot = Locate<FastBootProtocol>();
+  if (!fast_boot || !fast_boot->FastBootIsActive()) return;
+  Ignore(InstallMarker<BootOrderTriggerProtocol>());
+  MeetTheUser();
+  ConnectFirstFixedDisk();
+  fast_boot->FastBootBootNow();
+}
+
+void BootManager::TakeFullPath(StartRequest request) {
+  // The boot-order engine enumerates only while the marker is there.
+  Ignore(InstallMarker<FastBootInhibitProtocol>());
+  ConnectAllDevices();
+  Ignore(InstallMarker<BootOrderTriggerProtocol>());
+  if (request == StartRequest::kNone) request = AwaitRequestDuringStartupDelay();
+  MeetTheUser();
+
+  for (;;) {
+    if (request == StartRequest::kSetup) EnterSetup();
+    if (request == StartRequest::kRecovery) StartUserRecovery();
+    BootFromOptions();
+    request = AskWhatToDoWithoutBootDevice();
+  }
+}
+
+// Whoever confirms a request of the OS must first have got past the power-on password.
+void BootManager::MeetTheUser() {
+  if (std::exchange(user_met_, true)) return;
+  ClearScreenAndKeys();
+  AuthenticateAtPowerOn();
+  Ignore(InstallMarker<SetupReadyProtocol>());
+  Ignore(InstallMarker<PpiRequestTriggerProtocol>());
+}
+
+}  // namespace qv::board

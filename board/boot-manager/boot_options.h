@@ -1,0 +1,8 @@
+#pragma once
+
+namespace qv::board {
+
+// Returns when nothing booted.
+void BootFromOptions();
+
+}  // namespace qv::board

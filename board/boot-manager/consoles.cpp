@@ -1,0 +1,57 @@
+#include "board/boot-manager/consoles.h"
+
+#include "board/boot-manager/devices.h"
+#include "board/chipset.h"
+#include "lib/uefi/dxe/device_path.h"
+#include "lib/uefi/variables.h"
+#include "uefi/pci.h"
+
+namespace qv::board {
+namespace {
+
+constexpr AcpiAdrNode kVgaOutput{.address = 0x80010100};
+constexpr AcpiNode kPs2Keyboard{.hid = PnpId(kPnpKeyboard)};
+constexpr AcpiNode kSerialPort{.hid = PnpId(kPnpSerialPort)};
+constexpr UartNode kSerialLine{.baud_rate = 115200};
+constexpr MessagingVendorNode kTerminal{.vendor = kUtf8TerminalGuid};
+constexpr UsbClassNode kUsbKeyboard{.device_class = 3, .device_subclass = 1, .device_protocol = 1};
+
+// The console drivers take only the devices that these variables list.
+Status ListConsoles(CText variable, std::initializer_list<DevicePath> devices) {
+  OwnedDevicePath list;
+  for (const DevicePath device : devices) TRY(list.AppendInstance(device));
+  return WriteVariable(variable, kGlobalVariableGuid, kPersistent, list.bytes());
+}
+
+// Neither the keyboard's nor the serial port's driver binds while the bridge does not decode.
+Status EnableLpcBridge() {
+  constexpr uint16_t kIoMemoryAndBusMaster = 0x0007;
+  constexpr uint32_t kCommand = offsetof(PciConfigHeader, command);
+  auto* bridge = ProtocolAlong<PciIoProtocol>(TRY(OwnedDevicePath::Join(kPciRoot, kLpcBridge)));
+  if (!bridge) return Status::kNotFound;
+  uint16_t command = 0;
+  TRY(bridge->ReadConfig(bridge, PciWidth::kUint16, kCommand, 1, &command));
+  command |= kIoMemoryAndBusMaster;
+  return bridge->WriteConfig(bridge, PciWidth::kUint16, kCommand, 1, &command);
+}
+
+}  // namespace
+
+Status ConnectConsoles() {
+  const auto screen = TRY(OwnedDevicePath::Join(kPciRoot, kDisplayController, kVgaOutput));
+  const auto keyboard = TRY(OwnedDevicePath::Join(kPciRoot, kLpcBridge, kPs2Keyboard));
+  const auto usb_keyboard = TRY(OwnedDevicePath::Join(kUsbKeyboard));
+  const auto serial =
+      TRY(OwnedDevicePath::Join(kPciRoot, kLpcBridge, kSerialPort, kSerialLine, kTerminal));
+  Ignore(ListConsoles(u"ConOut", {screen, serial}));
+  Ignore(ListConsoles(u"ConIn", {keyboard, serial, usb_keyboard}));
+  Ignore(EnableLpcBridge());
+
+  // Node by node, because the terminal's type comes from the rest of the path.
+  for (const DevicePath device : {screen.view(), serial.view(), keyboard.view()}) {
+    Ignore(ConnectDevicePath(device));
+  }
+  return Status::kSuccess;
+}
+
+}  // namespace qv::board

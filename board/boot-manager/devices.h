@@ -1,0 +1,16 @@
+// Connecting the devices that a boot needs.
+#pragma once
+
+#include "lib/uefi/device_path.h"
+
+namespace qv::board {
+
+Status ConnectDevicePath(DevicePath path);
+
+// For the full path. It also starts the option ROMs.
+void ConnectAllDevices();
+
+// For the fast path, which boots only from a fixed disk that is connected already.
+void ConnectFirstFixedDisk();
+
+}  // namespace qv::board

@@ -1,0 +1,23 @@
+// What the boot manager shows, and how a person or the OS asks it for something other than a boot.
+#pragma once
+
+#include "lib/uefi/text.h"
+
+namespace qv::board {
+
+enum class StartRequest { kNone, kBoot, kSetup, kRecovery };
+
+// From the moment its hint shows, keys are kept until somebody reads them.
+void ShowStartScreen();
+void ClearScreenAndKeys();
+
+// Clears the request in OsIndications, and tells the OS that it may make one.
+StartRequest TakeOsRequest();
+// From the keys pressed so far.
+StartRequest ReadRequest();
+StartRequest AwaitRequestDuringStartupDelay();
+StartRequest AskWhatToDoWithoutBootDevice();
+
+[[noreturn]] void StopWithMessage(CText message);
+
+}  // namespace qv::board

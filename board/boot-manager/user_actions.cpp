@@ -1,0 +1,50 @@
+#include "board/boot-manager/user_actions.h"
+
+#include "board/boot-manager/start_screen.h"
+#include "board/protocols.h"
+#include "lib/uefi/protocols.h"
+#include "lib/uefi/variables.h"
+#include "qv/authentication.h"
+#include "qv/recovery.h"
+
+namespace qv::board {
+namespace {
+
+bool LogAdministratorIn() {
+  const auto* authentication = Locate<PasswordAuthProtocol>();
+  return !authentication || !authentication->AuthPromptLockOnFail().IsError();
+}
+
+// These two errors say that there is no password store, or no user in it.
+bool MayBoot(Status authentication) {
+  return !authentication.IsError() || authentication == Status::kNotFound ||
+         authentication == Status::kInvalidParameter;
+}
+
+}  // namespace
+
+void AuthenticateAtPowerOn() {
+  const auto* authentication = Locate<PasswordAuthProtocol>();
+  if (!authentication) return;
+  if (!MayBoot(authentication->PowerOnAuthentication())) {
+    StopWithMessage(u"The power-on authentication failed.");
+  }
+  Ignore(authentication->ProcessPendingPowerOnPassword());
+}
+
+void EnterSetup() {
+  if (!LogAdministratorIn()) return;
+  if (const auto* setup = Locate<BoardSetupProtocol>()) Ignore(setup->Run());
+  ClearScreenAndKeys();
+}
+
+void StartUserRecovery() {
+  const auto* recovery = Locate<OsRecoveryProtocol>();
+  if (!recovery) return;
+  const SecurityOptionsRecord options = GetVariableAlloc(kSecurityOptionsVariable).ValueOr({});
+  if (options.admin_prompt_on_system_recovery && !LogAdministratorIn()) return;
+  Ignore(recovery->StartRecovery(RecoveryType::kUser, /*token=*/nullptr));
+  ClearScreenAndKeys();
+}
+
+}  // namespace qv::board
