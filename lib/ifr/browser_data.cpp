@@ -1,0 +1,36 @@
+#include "lib/ifr/browser_data.h"
+
+#include "lib/ifr/config_string.h"
+#include "lib/uefi/protocols.h"
+
+namespace qv::ifr {
+
+Status GetBrowserData(CText name, const Guid& vendor, MutableBytes data) {
+  auto* browser = TRY(Require<FormBrowser2Protocol>());
+  size_t size = 0;
+  char16_t no_room = 0;
+  if (browser->BrowserCallback(browser, &size, &no_room, true, &vendor, name.c_str()) !=
+      Status::kBufferTooSmall) {
+    return Status::kNotFound;
+  }
+  auto elements = TRY(PoolVector<char16_t>::Allocate(size / sizeof(char16_t) + 1));
+  if (browser->BrowserCallback(browser, &size, elements.data(), true, &vendor, name.c_str())
+          .IsError() ||
+      ElementsToBlock(SlotText(elements), data).IsError()) {
+    return Status::kNotFound;
+  }
+  return Status::kSuccess;
+}
+
+Status SetBrowserData(CText name, const Guid& vendor, Bytes data) {
+  auto* browser = TRY(Require<FormBrowser2Protocol>());
+  const PoolText elements = TRY(BlockToElements(data));
+  size_t size = BytesWithTerminator(elements).size();
+  // The parameter is writable only for the sake of retrieving.
+  auto* text = const_cast<char16_t*>(elements.c_str());
+  const Status status =
+      browser->BrowserCallback(browser, &size, text, false, &vendor, name.c_str());
+  return status.IsError() ? Status::kNotFound : status;
+}
+
+}  // namespace qv::ifr
