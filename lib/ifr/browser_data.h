@@ -1,6 +1,6 @@
-// The form browser's copy of a varstore: what the user sees, and what a save will store. The browser
-// has one only while it shows a form set that declares the varstore, and it carries only the bytes
-// that questions are bound to. kNotFound means that there is no copy.
+// The form browser's copy of a varstore: what the user sees, and what a save will store. The
+// browser has one only while it shows a form set that declares the varstore, and it carries only
+// the bytes that questions are bound to. kNotFound means that there is no copy.
 #pragma once
 
 #include "lib/uefi/text.h"

@@ -10,8 +10,8 @@ namespace qv::ifr {
 // A number, a truth value or an enumerator, as a field holds it.
 struct Value {
   template <class T>
-    requires(std::is_integral_v<T> || std::is_enum_v<T>)
-  constexpr Value(T value) : number(static_cast<uint64_t>(value)) {}
+  requires(std::is_integral_v<T> || std::is_enum_v<T>) constexpr Value(T value)
+      : number(static_cast<uint64_t>(value)) {}
 
   uint64_t number;
 };
