@@ -101,8 +101,8 @@ def raw_terminal() -> Iterator[None]:
         termios.tcsetattr(sys.stdin, termios.TCSAFLUSH, saved)
 
 
-def boot(board: int, disk: Path | None, fresh: bool) -> None:
-    folder = paths.BUILD / "run" / f"board-{board}"
+def boot(board: int, disk: Path | None, fresh: bool, state: Path) -> None:
+    folder = state / f"board-{board}"
     folder.mkdir(parents=True, exist_ok=True)
     variables = folder / "vars.fd"
     if fresh or not variables.exists():
@@ -126,6 +126,7 @@ def main() -> None:
     parser.add_argument("--board", default=str(paths.DEFAULT_BOARD))
     parser.add_argument("--disk", type=Path, help="a raw disk image to boot in place of the guest")
     parser.add_argument("--fresh", action="store_true", help="forget the settings of earlier runs")
+    parser.add_argument("--state", type=Path, default=paths.BUILD / "run", help="where they are")
     parser.add_argument("--check", action="store_true", help="only check these options")
     arguments = parser.parse_args()
     disk = arguments.disk and arguments.disk.expanduser()
@@ -137,7 +138,7 @@ def main() -> None:
     if arguments.check:
         return
     try:
-        boot(int(arguments.board), disk, arguments.fresh)
+        boot(int(arguments.board), disk, arguments.fresh, arguments.state)
     except EmulatorError as error:
         sys.exit(f"The emulator stopped: {str(error).splitlines()[0]}")
 
