@@ -42,7 +42,9 @@ Status Tabrivet::UnregisterRegionPatch(AcpiTablePatchProtocol*, uint32_t name, u
   return Instance<Tabrivet>().patches_.Unregister({name, address, length});
 }
 
-Status Tabrivet::PublishLegacyPortRegion() { return patches_.Register(TRY(legacy_ports_.Create())); }
+Status Tabrivet::PublishLegacyPortRegion() {
+  return patches_.Register(TRY(legacy_ports_.Create()));
+}
 
 // Other components may still load tables and register regions in their own ready-to-boot
 // notifications. A notification that is queued now runs after all of those.
