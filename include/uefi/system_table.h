@@ -40,6 +40,8 @@ struct MemoryDescriptor {
   uint64_t attribute;
 };
 static_assert(sizeof(MemoryDescriptor) == 40);
+// The attribute of memory that can be cached, which tells RAM from a device's registers.
+inline constexpr uint64_t kMemoryWriteBack = 8;
 
 inline constexpr uint32_t kEventTimer = 0x80000000;
 inline constexpr uint32_t kEventNotifyWait = 0x100;
