@@ -22,7 +22,8 @@ A translation, such as de-DE.txt, gives names and texts but no ids:
     Hint missing                    a deliberate gap: readers fall back to English
 
 It must account for every text that is translated, and keep the format fields (%s, %04X) of the
-English one in their order. The section of a language without a file holds only the language's name.
+English one in their order. The section of a language without a file holds only the language's name
+and the texts marked as untranslated.
 """
 
 import argparse
@@ -175,7 +176,10 @@ def load(folder: Path) -> tuple[dict[str, int], dict[str, dict[int, str]]]:
     """Returns the id of each name, and the texts by id of each language."""
     english = parse(folder / f"{ENGLISH}.txt")
     assign_ids(english)
-    sections = {code: {LANGUAGE_NAME_ID: LANGUAGE_NAMES[code]} for code in english.languages}
+    common = {entry.id: entry.text for entry in english.entries.values() if entry.untranslated}
+    sections = {
+        code: {LANGUAGE_NAME_ID: LANGUAGE_NAMES[code]} | common for code in english.languages
+    }
     for path in sorted(folder.glob("*.txt")):
         if path.stem not in sections:
             raise StringError(f"{path}: the package has no such language")

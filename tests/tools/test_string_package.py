@@ -27,7 +27,7 @@ def test_texts_get_their_ids_in_every_language(tmp_path):
     assert ids == {"LanguageName": 1, "Value": 2, "Title": 4, "Greeting": 5, "Brand": 6}
     assert sections["en-US"] == {1: "English", 2: "", 4: "Title", 5: ' Hello %s,\n%d "new" ', 6: "QV"}
     assert sections["de-DE"] == {1: "Deutsch", 2: "", 5: "Hallo %s, %d", 6: "QV"}
-    assert sections["ja-JA"] == {1: "日本語"}
+    assert sections["ja-JA"] == {1: "日本語", 6: "QV"}
     assert len(sections) == 15
 
 
