@@ -20,6 +20,7 @@ inline constexpr uint16_t kEventLogForm = 14;
 inline constexpr uint16_t kEventLogLabel = 0x0E;
 
 // Questions whose handlers come from another driver than their form.
+inline constexpr uint16_t kSelectLanguageQuestion = 0x3003;
 inline constexpr uint16_t kLegacyOrderQuestion = 0x3106;
 inline constexpr uint16_t kUefiOrderQuestion = 0x3107;
 inline constexpr uint16_t kExportEventLogQuestion = 0x3108;
