@@ -19,7 +19,8 @@ PciLocation PciLocationOf(const BbsEntry& entry);
 std::optional<uint32_t> SataPortOf(const BbsEntry& entry);
 bool IsNvmeEntry(const BbsEntry& entry);
 
-using LegacyOptionName = FixedText<60>;
+inline constexpr size_t kLongestLegacyOptionName = 60;
+using LegacyOptionName = FixedText<kLongestLegacyOptionName>;
 
 // From the entry's strings, or else from its device type.
 LegacyOptionName BuildLegacyOptionName(const BbsEntry& entry);

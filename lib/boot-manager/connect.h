@@ -5,6 +5,10 @@
 
 namespace qv {
 
+Status ConnectRecursively(Handle controller);
+// Makes the controller's children, or the one that `remaining` leads to, without connecting them.
+Status ConnectOneLevel(Handle controller, DevicePath remaining = {});
+
 // Connects every handle recursively, then runs the dispatcher once and returns its status.
 Status ConnectAll();
 

@@ -19,6 +19,9 @@ Result<DevicePresence> CheckOptionDevicePresent(DevicePath option_path);
 
 bool IsGptPartitionHandle(Handle handle);
 
+// Whether the handle's Disk Info reports that interface.
+bool HasDiskInterface(Handle handle, const Guid& interface);
+
 // The SCSI peripheral type of a USB drive; 0, as for a plain disk, when there is no answer.
 uint8_t GetUsbInquiryType(Handle handle);
 

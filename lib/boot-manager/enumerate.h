@@ -9,6 +9,4 @@ namespace qv {
 // list is complete or an error, because a device that is missing from it counts as gone.
 Result<LoadOptions> EnumerateBootOptions();
 
-bool IsLoadFileBootEnabled();
-
 }  // namespace qv

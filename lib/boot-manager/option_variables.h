@@ -3,11 +3,13 @@
 // kOutOfResources from anything here says nothing about the variable, which may be there and sound.
 #pragma once
 
+#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/load_option.h"
 
 namespace qv {
 
-using OptionName = FixedText<12>;
+inline constexpr size_t kLongestOptionName = 12;
+using OptionName = FixedText<kLongestOptionName>;
 using OptionOrder = PoolVector<OptionNumber>;
 
 // "Boot000A", in the global namespace.
@@ -18,6 +20,9 @@ OptionName BackupName(OptionNumber number);
 // A missing variable is kNotFound, and a malformed one kInvalidParameter.
 Result<LoadOptionRecord> ReadLoadOption(OptionType type, OptionNumber number);
 Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number);
+
+// Whether Boot#### exists, however malformed it may be. Needs no memory.
+bool BootOptionExists(OptionNumber number);
 
 // The options of BootOrder, in its order. An entry whose option is missing or malformed is taken
 // out of BootOrder on the way; a lack of memory fails the whole call instead.
@@ -68,17 +73,8 @@ Status BackupBootOption(OptionNumber number, OptionNumber backup_number);
 // The backup of `number`, as a boot option of that number.
 Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number);
 Status DeleteBootOptionBackup(OptionNumber number);
-// Whether the backup exists, however malformed it may be. Needs no memory.
 bool HasBootOptionBackup(OptionNumber number);
 // Copies the backup's bytes over Boot####, and deletes the backup once that has succeeded.
 Status RestoreBootOption(OptionNumber number);
-
-// For callers that pass over what is missing or malformed but must not go on without memory:
-// `if (auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)))) ...`.
-template <class T>
-Result<std::optional<T>> IfAvailable(Result<T> result) {
-  if (result.status() == Status::kOutOfResources) return result.status();
-  return result ? std::optional<T>(*std::move(result)) : std::optional<T>();
-}
 
 }  // namespace qv

@@ -1,0 +1,188 @@
+#include "lib/boot-manager/option_variables.h"
+
+#include "lib/boot-manager/stored_order.h"
+#include "lib/uefi/format.h"
+#include "lib/uefi/variables.h"
+
+namespace qv {
+namespace {
+
+CText OrderName(OptionType type) {
+  return type == OptionType::kBoot ? u"BootOrder" : u"DriverOrder";
+}
+
+OptionName LoadOptionName(OptionType type, OptionNumber number) {
+  return Format<kLongestOptionName>(type == OptionType::kBoot ? u"Boot%04X" : u"Driver%04X",
+                                    number);
+}
+
+bool VariableExists(CText name, const Guid& vendor) {
+  return ReadVariable(name, vendor, {}).status() == Status::kBufferTooSmall;
+}
+
+Result<LoadOptionRecord> ReadOption(CText name, const Guid& vendor, OptionNumber number) {
+  const PoolBytes body = TRY(GetVariableSized(name, vendor));
+  LoadOptionRecord option = TRY(ParseLoadOption(body));
+  option.number = number;
+  return option;
+}
+
+Status WriteOptionBody(OptionType type, OptionNumber number, Bytes body) {
+  return WriteVariable(LoadOptionName(type, number), kGlobalVariableGuid, kPersistent, body);
+}
+
+Result<std::optional<OptionNumber>> ReadBootNext() {
+  return IfAvailable(GetVariableAlloc(kBootNextVariable));
+}
+
+bool Lists(const OptionOrder& order, OptionNumber number) {
+  return std::find(order.begin(), order.end(), number) != order.end();
+}
+
+}  // namespace
+
+OptionName BootOptionName(OptionNumber number) { return LoadOptionName(OptionType::kBoot, number); }
+
+OptionName BackupName(OptionNumber number) {
+  return Format<kLongestOptionName>(u"Boot%08X", number);
+}
+
+Result<LoadOptionRecord> ReadLoadOption(OptionType type, OptionNumber number) {
+  LoadOptionRecord option =
+      TRY(ReadOption(LoadOptionName(type, number), kGlobalVariableGuid, number));
+  option.type = type;
+  return option;
+}
+
+Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number) {
+  return ReadLoadOption(OptionType::kBoot, number);
+}
+
+bool BootOptionExists(OptionNumber number) {
+  return VariableExists(BootOptionName(number), kGlobalVariableGuid);
+}
+
+Result<LoadOptions> ReadAllLoadOptions() {
+  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  LoadOptions options;
+  for (const OptionNumber number : order) {
+    if (auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)))) {
+      TRY(options.Append(*std::move(option)));
+    } else {
+      Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
+    }
+  }
+  return options;
+}
+
+Status WriteLoadOption(const LoadOptionRecord& option) {
+  if (!option.number) return Status::kInvalidParameter;
+  const PoolBytes body = TRY(SerializeLoadOption(option));
+  return WriteOptionBody(option.type, *option.number, body);
+}
+
+Status AddLoadOption(LoadOptionRecord& option, size_t position) {
+  // Before the order changes: undoing that takes memory too.
+  const PoolBytes body = TRY(SerializeLoadOption(option));
+  if (!option.number) option.number = TRY(FindFreeOptionNumber(option.type));
+  TRY(InsertIntoOrderVariable(option.type, *option.number, position));
+  const Status written = WriteOptionBody(option.type, *option.number, body);
+  if (written.IsError()) Ignore(DeleteFromOrderVariable(option.type, *option.number));
+  return written;
+}
+
+Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option) {
+  if (option.number) {
+    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(*option.number)));
+    if (stored && IsSameOption(option, *stored)) return option.number;
+  }
+  const LoadOptions listed = TRY(ReadAllLoadOptions());
+  const std::optional<size_t> index = FindLoadOption(option, listed);
+  return index ? listed[*index].number : std::nullopt;
+}
+
+Result<OptionOrder> ReadOrderVariable(OptionType type) {
+  const Result<PoolBytes> bytes = GetVariableSized(OrderName(type), kGlobalVariableGuid);
+  if (bytes.status() == Status::kNotFound) return OptionOrder();
+  TRY(bytes.status());
+  OptionOrder order = TRY(OptionOrder::Allocate(bytes->size() / sizeof(OptionNumber)));
+  CopyMemBounded(MutableElementBytes(order), *bytes);
+  return order;
+}
+
+Status WriteOrderVariable(OptionType type, std::span<const OptionNumber> order) {
+  return WriteVariable(OrderName(type), kGlobalVariableGuid, kPersistent, ElementBytes(order));
+}
+
+Result<OptionNumber> FindFreeOptionNumber(OptionType type) {
+  const OptionOrder order = TRY(ReadOrderVariable(type));
+  std::optional<OptionNumber> next;
+  if (type == OptionType::kBoot) next = TRY(ReadBootNext());
+  for (uint32_t candidate = 0; candidate <= UINT16_MAX; ++candidate) {
+    const auto number = static_cast<OptionNumber>(candidate);
+    if (number != next && !Lists(order, number)) return number;
+  }
+  return Status::kOutOfResources;
+}
+
+Status InsertIntoOrderVariable(OptionType type, OptionNumber number, size_t position) {
+  OptionOrder order = TRY(ReadOrderVariable(type));
+  if (Lists(order, number)) return Status::kAlreadyStarted;
+  TRY(order.Insert(position, number));
+  return WriteOrderVariable(type, order);
+}
+
+Status DeleteFromOrderVariable(OptionType type, OptionNumber number) {
+  OptionOrder order = TRY(ReadOrderVariable(type));
+  const OptionNumber* entry = std::find(order.begin(), order.end(), number);
+  if (entry == order.end()) return Status::kNotFound;
+  order.Erase(entry - order.begin());
+  const Status written = WriteOrderVariable(type, order);
+  if (type == OptionType::kBoot) RemoveFromStoredOrder(OptionKind::kUefi, number);
+  return written;
+}
+
+Status DeleteBootOptionVariable(OptionNumber number) {
+  return DeleteVariable(BootOptionName(number), kGlobalVariableGuid);
+}
+
+Status DeleteBootOption(OptionNumber number) {
+  const Status unlisted = DeleteFromOrderVariable(OptionType::kBoot, number);
+  if (unlisted != Status::kNotFound) TRY(unlisted);
+  return DeleteBootOptionVariable(number);
+}
+
+Status RedirectBootNext(OptionNumber from, OptionNumber to) {
+  if (TRY(ReadBootNext()) != from) return Status::kSuccess;
+  return WriteVariable(kBootNextVariable, to);
+}
+
+Status RetireBootOption(OptionNumber number, OptionNumber successor) {
+  TRY(RedirectBootNext(number, successor));
+  return DeleteBootOption(number);
+}
+
+Status BackupBootOption(OptionNumber number, OptionNumber backup_number) {
+  const PoolBytes body = TRY(GetVariableSized(BootOptionName(number), kGlobalVariableGuid));
+  return WriteVariable(BackupName(backup_number), kSettingsVariableGuid, kPersistent, body);
+}
+
+Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number) {
+  return ReadOption(BackupName(number), kSettingsVariableGuid, number);
+}
+
+Status DeleteBootOptionBackup(OptionNumber number) {
+  return DeleteVariable(BackupName(number), kSettingsVariableGuid);
+}
+
+bool HasBootOptionBackup(OptionNumber number) {
+  return VariableExists(BackupName(number), kSettingsVariableGuid);
+}
+
+Status RestoreBootOption(OptionNumber number) {
+  const PoolBytes body = TRY(GetVariableSized(BackupName(number), kSettingsVariableGuid));
+  TRY(WriteOptionBody(OptionType::kBoot, number, body));
+  return DeleteBootOptionBackup(number);
+}
+
+}  // namespace qv

@@ -1,0 +1,148 @@
+#include "lib/boot-manager/refresh.h"
+
+#include "lib/boot-manager/enumerate.h"
+#include "lib/boot-manager/option_variables.h"
+#include "lib/boot-manager/path_match.h"
+#include "lib/boot-manager/platform_list.h"
+#include "lib/boot-manager/short_form.h"
+#include "lib/boot-manager/take_over.h"
+#include "lib/uefi/protocols.h"
+#include "qv/boot_order.h"
+#include "qv/fast_boot.h"
+
+// Throughout, `devices` are the enumerated options and `listed` the options of BootOrder.
+namespace qv {
+namespace {
+
+// The option's variable stays behind, until its number is used again.
+void Unlist(const LoadOptionRecord& option) {
+  Ignore(DeleteFromOrderVariable(OptionType::kBoot, *option.number));
+}
+
+bool IsEnumerated(const LoadOptionRecord& option, const LoadOptions& devices) {
+  return std::any_of(devices.begin(), devices.end(),
+                     [&](const LoadOptionRecord& device) { return IsSameDevice(option, device); });
+}
+
+// An adopted option whose device is gone gives way to the node option that it replaced.
+void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
+  const OptionNumber number = *option.number;
+  const bool has_node = HasOwnOptionNode(OptionKind::kUefi, option.flags.platform_key);
+  if (option.flags.platform_created) {
+    if (!has_node) Unlist(option);
+    return;
+  }
+  if (IsEnumerated(option, devices)) return;
+  if (!option.IsActive()) return Unlist(option);
+  if (!HasBootOptionBackup(number)) return;
+  if (has_node) return Ignore(RestoreBootOption(number));
+  Unlist(option);
+  Ignore(DeleteBootOptionBackup(number));
+}
+
+Status DropStalePlatformOptions(const LoadOptions& devices) {
+  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  for (const OptionNumber number : order) {
+    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    if (!option || option->IsLegacy() || !option->flags.platform_option) continue;
+    // A loader never looks like an enumerated device; whether it is gone is found out later.
+    if (!option->flags.device_taken_over) DropIfStale(*option, devices);
+  }
+  return Status::kSuccess;
+}
+
+Status MarkAsAutoCreated(LoadOptions& devices) {
+  for (LoadOptionRecord& device : devices) {
+    device.optional_data = TRY(PoolBytes::CopyOf(kAutoCreatedOptionGuid.bytes));
+  }
+  return Status::kSuccess;
+}
+
+bool IsAutoCreated(const LoadOptionRecord& option) {
+  return IsBufferEqual(option.optional_data, kAutoCreatedOptionGuid.bytes);
+}
+
+Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices) {
+  // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
+  // them.
+  if (option.IsLegacy() || IsDescriptionExcluded(option)) return Status::kSuccess;
+
+  if (HasUsbNode(option.file_path) && !option.flags.platform_option) {
+    if (!FindLoadOption(option, devices)) Unlist(option);
+  } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
+    const bool settled = TRY(ReconcileShortFormOption(option, listed, devices));
+    if (settled || option.flags.platform_option) return Status::kSuccess;
+    if (!FindLoadOption(option, devices, MatchAttributes::kYes)) Unlist(option);
+  }
+  return Status::kSuccess;
+}
+
+bool IsRenamed(const LoadOptionRecord& option, const LoadOptionRecord& device) {
+  return option.flags.platform_option && !option.flags.platform_created &&
+         option.flags.category == device.flags.category &&
+         option.description.view() != device.description.view() &&
+         option.file_path.view() == device.file_path.view() &&
+         IsBufferEqual(option.optional_data, device.optional_data) &&
+         !IsDescriptionExcluded(option);
+}
+
+// A platform option keeps its number when its device reports another name.
+Status UpdateDescription(const LoadOptionRecord& device, LoadOptions& listed) {
+  for (LoadOptionRecord& option : listed) {
+    if (!IsRenamed(option, device)) continue;
+    option.description = TRY(PoolText::CopyOf(device.description));
+    Ignore(WriteLoadOption(option));
+    break;
+  }
+  return Status::kSuccess;
+}
+
+// The full paths of the loaders that stand for their disks.
+Result<PoolVector<OwnedDevicePath>> TakenOverPaths(const LoadOptions& listed) {
+  PoolVector<OwnedDevicePath> paths;
+  for (const LoadOptionRecord& option : listed) {
+    if (!option.flags.device_taken_over || !BootOptionExists(*option.number)) continue;
+    auto path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
+    if (path && !HasMultiplierPort(*path)) TRY(paths.Append(*std::move(path)));
+  }
+  return paths;
+}
+
+Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed) {
+  const PoolVector<OwnedDevicePath> loaders = TRY(TakenOverPaths(listed));
+  for (LoadOptionRecord& device : devices) {
+    const bool covered = std::any_of(loaders.begin(), loaders.end(), [&](DevicePath loader) {
+      return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
+    });
+    if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;
+    Ignore(AddLoadOption(device));
+  }
+  return Status::kSuccess;
+}
+
+Status RefreshUefiOptions() {
+  LoadOptions devices = TRY(EnumerateBootOptions());
+  TRY(MarkAsAutoCreated(devices));
+  TRY(DropStalePlatformOptions(devices));
+
+  LoadOptions listed = TRY(ReadAllLoadOptions());
+  for (LoadOptionRecord& option : listed) TRY(ReconcileOption(option, listed, devices));
+
+  // The second device of a category has an option that is not active. It must still be recognised.
+  for (LoadOptionRecord& option : listed) {
+    if (option.flags.platform_option) option.attributes = kLoadOptionActive;
+  }
+  for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, listed));
+  return AddNewDevices(devices, listed);
+}
+
+}  // namespace
+
+Status RefreshAllBootOptions(Status (*legacy_refresh)()) {
+  if (!IsInstalled<FastBootInhibitProtocol>()) return Status::kSuccess;
+  TRY(RefreshUefiOptions());
+  if (legacy_refresh) TRY(Succeeded(legacy_refresh()));
+  return Status::kSuccess;
+}
+
+}  // namespace qv
