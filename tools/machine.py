@@ -1,6 +1,7 @@
 """The emulated PC as a test sees it: a keyboard, a screen, a serial console and a power switch."""
 
 import dataclasses
+import os
 import re
 import time
 from collections.abc import Callable
@@ -15,7 +16,8 @@ from tools.variable_store import VariableStore
 
 T = TypeVar("T")
 
-TIMEOUT = 180  # Seconds. Far more than anything takes, because the host may be very busy.
+# Seconds. Far more than anything takes, because the host may be very busy.
+TIMEOUT = float(os.environ.get("QV_TEST_TIMEOUT", 180))
 POLL_INTERVAL = 0.02
 QUIET_TIME = 0.2
 KEY_TIMEOUT = 3
