@@ -38,7 +38,8 @@ machine-tests: configure
 	@$(PYTHON) -m pytest -n $(JOBS) $(if $(ONLY),-k '$(ONLY)')
 
 # The static checks read generated headers, so they follow the build.
-lint: build
+lint: configure
+	@$(NINJA)
 	@clang-format --dry-run --Werror $(SOURCES)
 	@$(PYTHON) -m pyflakes tools tests
 	@$(PYTHON) -m tools.tidy -j $(JOBS)
