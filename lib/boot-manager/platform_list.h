@@ -12,12 +12,10 @@ class PlatformNodes {
  public:
   class Iterator {
    public:
-    explicit Iterator(const ListEntry* link) : link_(link) {}
+    explicit Iterator(ListEntry* link) : link_(link) {}
 
     // The link is the first member of its node.
-    const BootCategoryNode& operator*() const {
-      return *reinterpret_cast<const BootCategoryNode*>(link_);
-    }
+    BootCategoryNode& operator*() const { return *reinterpret_cast<BootCategoryNode*>(link_); }
     Iterator& operator++() {
       link_ = link_->next;
       return *this;
@@ -25,7 +23,7 @@ class PlatformNodes {
     bool operator==(const Iterator&) const = default;
 
    private:
-    const ListEntry* link_;
+    ListEntry* link_;
   };
 
   explicit PlatformNodes(OptionKind kind);
@@ -35,7 +33,7 @@ class PlatformNodes {
   bool empty() const { return begin() == end(); }
 
  private:
-  const ListEntry* head_ = nullptr;
+  ListEntry* head_ = nullptr;
 };
 
 // Whether the platform has a node of that key which stands for an option of its own.

@@ -1,0 +1,121 @@
+#include "drivers/boot-order/candidates.h"
+
+#include "drivers/boot-order/node_options.h"
+#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/platform_list.h"
+#include "lib/boot-manager/short_form.h"
+
+namespace qv::boot_order {
+namespace {
+
+using OptionCandidates = std::span<const OptionCandidate>;
+using CategoryCandidates = std::span<const CategoryCandidate>;
+
+// The first node that covers the option decides.
+bool PlatformAllowsOption(const LoadOptionRecord& option) {
+  for (const BootCategoryNode& node : PlatformNodes(option.kind())) {
+    if (node.own_option.value == option.flags.platform_option &&
+        (node.category_mask & kAnyCategory) == option.flags.category &&
+        DevicePathMatchesByPci(PathOf(node), option.file_path, MatchNetwork::kNo)) {
+      return node.node_enabled.value != 0;
+    }
+  }
+  return true;
+}
+
+Result<OwnedDevicePath> DiskPathOf(const LoadOptionRecord& option) {
+  const std::optional<OwnedDevicePath> expanded =
+      TRY(IfAvailable(ExpandHardDriveShortPath(option.file_path)));
+  if (!expanded) return OwnedDevicePath();
+  return TruncateAtHardDriveNode(*expanded);
+}
+
+// The option of a real device that is nobody's, or this node's.
+bool MayStandForNode(const LoadOptionRecord& option, const BootCategoryNode& node) {
+  return !option.flags.platform_option || (IsAdoptedOption(option) && BelongsToNode(option, node));
+}
+
+// Whether one of the categories so far has the node's device already.
+Result<bool> IsRepresented(const BootCategoryNode& node, CategoryCandidates categories,
+                           OptionCandidates options) {
+  for (const CategoryCandidate& category : categories) {
+    const LoadOptionRecord& option = FindCandidate(options, category.option_number)->option;
+    if (!MayStandForNode(option, node)) continue;
+    const std::optional<OwnedDevicePath> expanded = TRY(ExpandTakenOverPath(option));
+    const DevicePath device = option.IsLegacy() ? option.file_path.view() : PathOf(*category.source);
+    if (DevicePathMatchesByPci(PathOf(node), expanded ? *expanded : device, MatchNetwork::kNo)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Null when the node's device has no option.
+Result<const OptionCandidate*> FindOptionForNode(const BootCategoryNode& node,
+                                                 OptionCandidates options, BbsTable bbs_table) {
+  for (const OptionCandidate& candidate : options) {
+    if (MayStandForNode(candidate.option, node) &&
+        TRY(OptionMatchesNode(candidate.option, node, bbs_table, MatchNetwork::kYes))) {
+      return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+bool HasCategoryOf(const BootCategoryNode& node, CategoryCandidates categories) {
+  return std::any_of(categories.begin(), categories.end(), [&](const CategoryCandidate& category) {
+    return category.source->key == node.key && category.source->category_mask == node.category_mask;
+  });
+}
+
+// Not stable. Where keys are equal, the default order is what exactly this procedure makes it.
+void ExchangeSort(std::span<CategoryCandidate> categories) {
+  for (size_t i = 0; i < categories.size(); ++i) {
+    for (size_t j = i + 1; j < categories.size(); ++j) {
+      if (categories[i].source->sort_key > categories[j].source->sort_key) {
+        std::swap(categories[i], categories[j]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind) {
+  PoolVector<OptionCandidate> candidates;
+  LoadOptions options = TRY(ReadAllLoadOptions());
+  for (LoadOptionRecord& option : options) {
+    if (option.kind() != kind || !(option.IsActive() || IsNodeOption(option))) continue;
+    if (IsDescriptionExcluded(option) || PlatformAllowsOption(option)) {
+      OwnedDevicePath disk_path = TRY(DiskPathOf(option));
+      TRY(candidates.Append({std::move(option), std::move(disk_path)}));
+    } else {
+      Ignore(SetOptionDisabled(option, true));
+    }
+  }
+  return candidates;
+}
+
+Result<PoolVector<CategoryCandidate>> BuildCategoryCandidates(OptionKind kind,
+                                                              OptionCandidates options,
+                                                              KeptNodes& kept_nodes,
+                                                              BbsTable bbs_table, size_t capacity) {
+  PoolVector<CategoryCandidate> categories;
+  const PlatformNodes platform_nodes(kind);
+  if (platform_nodes.empty()) return categories;
+
+  for (BootCategoryNode& node : platform_nodes) {
+    if (!node.node_enabled || TRY(IsRepresented(node, categories, options))) continue;
+    if (const OptionCandidate* found = TRY(FindOptionForNode(node, options, bbs_table))) {
+      TRY(categories.Append({found->number(), &node}));
+    }
+  }
+  for (BootCategoryNode& node : kept_nodes) {
+    if (!HasCategoryOf(node, categories)) TRY(categories.Append({node.option_number, &node}));
+  }
+  categories.Truncate(capacity);
+  ExchangeSort(categories);
+  return categories;
+}
+
+}  // namespace qv::boot_order

@@ -1,0 +1,251 @@
+#include "drivers/boot-order/category_pass.h"
+
+#include "drivers/boot-order/node_options.h"
+#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/devices.h"
+#include "lib/boot-manager/platform_list.h"
+#include "lib/boot-manager/stored_order.h"
+#include "lib/uefi/variables.h"
+
+namespace qv::boot_order {
+namespace {
+
+using MaybeNumber = std::optional<OptionNumber>;
+
+const BootCategoryNode* FindKeptNodeByKey(const KeptNodes& nodes, uint64_t key) {
+  for (const BootCategoryNode& node : nodes) {
+    if (node.key == key) return &node;
+  }
+  return nullptr;
+}
+
+bool IsKept(const KeptNodes& nodes, const BootCategoryNode& node) {
+  return std::any_of(nodes.begin(), nodes.end(), [&](const BootCategoryNode& kept) {
+    return kept.key == node.key && kept.category_mask == node.category_mask &&
+           PathOf(kept) == PathOf(node);
+  });
+}
+
+bool IsInStoredOrder(OptionKind kind, OptionNumber number) {
+  const Result<BootOrderRecord> record = ReadVariable(StoredOrderVariable(kind));
+  return record && FindSlot(*record, number);
+}
+
+// A spare of some UEFI node whose device has gone.
+Result<bool> IsAbandonedSpare(const LoadOptionRecord& option) {
+  if (option.IsLegacy() || !IsAdoptedOption(option) || option.IsActive()) return false;
+  return !TRY(CheckOptionDevicePresent(option.file_path)).present;
+}
+
+// Whether a node may adopt the option or otherwise change it.
+bool IsOpenToNodes(const LoadOptionRecord& option) {
+  return !option.flags.device_taken_over && !option.flags.platform_created &&
+         !IsDescriptionExcluded(option);
+}
+
+// By its flags and path the option is the node's, whatever has become of its device.
+bool IsMarkedForNode(const LoadOptionRecord& option, const BootCategoryNode& node) {
+  return option.flags.platform_key == PlatformKeyOf(node) &&
+         option.flags.category == node.category_mask &&
+         DevicePathMatchesByPci(PathOf(node), option.file_path, MatchNetwork::kNo);
+}
+
+class CategoryPass {
+ public:
+  CategoryPass(OptionKind kind, BbsTable bbs_table, KeptNodes& kept_nodes)
+      : kind_(kind), bbs_table_(bbs_table), kept_nodes_(kept_nodes) {}
+
+  Status Run();
+
+ private:
+  // An option of the pass's kind that BootOrder listed when the pass began. The pass rewrites
+  // options as it goes, so it keeps only their numbers.
+  struct Listed {
+    OptionNumber number;
+    bool claimed = false;
+    // No node looks at it again. Its number may by now be another option's.
+    bool gone = false;
+  };
+
+  bool NeedsOption(const BootCategoryNode& node) const {
+    return node.own_option && node.node_enabled && !IsKept(kept_nodes_, node);
+  }
+  bool HasAdopted(uint64_t key) const {
+    return std::find(adopted_keys_.begin(), adopted_keys_.end(), key) != adopted_keys_.end();
+  }
+
+  Status TakeSnapshot();
+  Status KeepNode(BootCategoryNode node, const BootOrderRecord& record);
+  Result<MaybeNumber> FindNodeOption(const BootCategoryNode& node, const BootOrderRecord& record);
+  void Claim(OptionNumber number);
+  Status ReconcileNodeOptions(const BootCategoryNode& node);
+  Status TakeDevice(const BootCategoryNode& node, LoadOptionRecord option, Listed& listed);
+  void RefreshNodeOption(const BootCategoryNode& node, const LoadOptionRecord& option,
+                         Listed& listed);
+  Status DeleteUnclaimedOptions();
+  void PruneKeptNodes();
+
+  OptionKind kind_;
+  BbsTable bbs_table_;
+  KeptNodes& kept_nodes_;
+  PoolVector<Listed> snapshot_;
+  // The keys of the nodes whose device was found.
+  PoolVector<uint64_t> adopted_keys_;
+};
+
+Status CategoryPass::Run() {
+  const PlatformNodes nodes(kind_);
+  bool has_work = false;
+  for (const BootCategoryNode& node : nodes) has_work |= NeedsOption(node);
+  if (!has_work) return Status::kSuccess;
+
+  TRY(TakeSnapshot());
+  // The very first order is built from the devices alone; node options join it a boot later.
+  const std::optional<BootOrderRecord> record =
+      TRY(IfAvailable(ReadVariable(StoredOrderVariable(kind_))));
+  if (!record) return Status::kSuccess;
+
+  // An earlier pass of this boot has settled these, and this one passes over their nodes.
+  for (const BootCategoryNode& kept : kept_nodes_) Claim(kept.option_number);
+  for (const BootCategoryNode& node : nodes) {
+    if (NeedsOption(node)) TRY(KeepNode(node, *record));
+  }
+  TRY(DeleteUnclaimedOptions());
+  PruneKeptNodes();
+  return Status::kSuccess;
+}
+
+Status CategoryPass::TakeSnapshot() {
+  const LoadOptions options = TRY(ReadAllLoadOptions());
+  for (const LoadOptionRecord& option : options) {
+    if (option.kind() != kind_) continue;
+    if (TRY(IsAbandonedSpare(option))) {
+      Ignore(DeleteBootOption(*option.number));
+    } else {
+      TRY(snapshot_.Append({*option.number}));
+    }
+  }
+  return Status::kSuccess;
+}
+
+Status CategoryPass::KeepNode(BootCategoryNode node, const BootOrderRecord& record) {
+  if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
+    node.option_number = *found;
+    Claim(*found);
+  } else if (const Result<OptionNumber> made = AddNodeOption(node, kind_)) {
+    node.option_number = *made;
+  } else {
+    return Status::kSuccess;
+  }
+  TRY(ReconcileNodeOptions(node));
+  return kept_nodes_.Append(node);
+}
+
+Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
+                                                 const BootOrderRecord& record) {
+  const auto is_nodes = [&](OptionNumber number) -> Result<bool> {
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(number));
+    return option && option->kind() == kind_ && BelongsToNode(*option, node);
+  };
+  for (const Listed& listed : snapshot_) {
+    if (!listed.gone && TRY(is_nodes(listed.number))) return MaybeNumber(listed.number);
+  }
+  for (size_t slot = 0; slot < EntryCount(record); ++slot) {
+    const OptionNumber number = record.option[slot];
+    if (TRY(is_nodes(number))) return MaybeNumber(number);
+  }
+  const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key);
+  return kept ? MaybeNumber(kept->option_number) : MaybeNumber();
+}
+
+void CategoryPass::Claim(OptionNumber number) {
+  for (Listed& listed : snapshot_) listed.claimed |= listed.number == number;
+}
+
+Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
+  for (Listed& listed : snapshot_) {
+    if (listed.gone) continue;
+    std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(listed.number));
+    if (!option || !IsOpenToNodes(*option)) continue;
+    if (TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
+      TRY(TakeDevice(node, *std::move(option), listed));
+    } else if (IsMarkedForNode(*option, node)) {
+      RefreshNodeOption(node, *option, listed);
+    }
+  }
+  return Status::kSuccess;
+}
+
+// The node's first device moves into the node's place, and any further one becomes a spare.
+Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord option,
+                                Listed& listed) {
+  // Either may have been disabled while the node was.
+  Ignore(SetOptionDisabled(option, false));
+  std::optional<LoadOptionRecord> holder = TRY(ReadOptionIfAny(node.option_number));
+  if (holder) Ignore(SetOptionDisabled(*holder, false));
+
+  // An adoption would overwrite an OS loader that has taken over the node's place.
+  if (HasAdopted(node.key) || (holder && holder->flags.device_taken_over)) {
+    listed.claimed = true;
+    if (!option.flags.platform_option) Ignore(MakeSpareOption(std::move(option), node));
+    return Status::kSuccess;
+  }
+
+  TRY(adopted_keys_.Append(node.key));
+  if (listed.number == node.option_number) return Status::kSuccess;
+  if (AdoptOptionForNode(node.option_number, std::move(option), node).IsError()) {
+    listed.claimed = true;
+  } else {
+    listed.gone = true;
+  }
+  return Status::kSuccess;
+}
+
+// The option's device has gone. A number that is still referred to goes on holding its place.
+void CategoryPass::RefreshNodeOption(const BootCategoryNode& node, const LoadOptionRecord& option,
+                                     Listed& listed) {
+  if (!option.flags.platform_option) {
+    listed.gone = true;
+    return;
+  }
+  const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key);
+  if (IsInStoredOrder(OptionKind::kUefi, listed.number) ||
+      IsInStoredOrder(OptionKind::kLegacy, listed.number) ||
+      (kept && kept->option_number == listed.number)) {
+    Ignore(WriteNodeOption(node, kind_, listed.number));
+    listed.claimed = true;
+  } else {
+    Ignore(DeleteBootOption(listed.number));
+    listed.gone = true;
+  }
+}
+
+Status CategoryPass::DeleteUnclaimedOptions() {
+  for (const Listed& listed : snapshot_) {
+    if (listed.claimed || listed.gone) continue;
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(listed.number));
+    // An OS loader inherits the flags of the option that it takes over, but is not ours to delete.
+    if (option && option->flags.platform_option && !option->flags.device_taken_over) {
+      Ignore(DeleteBootOption(listed.number));
+    }
+  }
+  return Status::kSuccess;
+}
+
+// Leaves the first node of each key, unless that key's device was found.
+void CategoryPass::PruneKeptNodes() {
+  for (size_t i = kept_nodes_.size(); i-- > 0;) {
+    const uint64_t key = kept_nodes_[i].key;
+    if (HasAdopted(key) || FindKeptNodeByKey(kept_nodes_, key) != &kept_nodes_[i]) {
+      kept_nodes_.Erase(i);
+    }
+  }
+}
+
+}  // namespace
+
+Status KeepCategoryNodes(OptionKind kind, BbsTable bbs_table, KeptNodes& kept_nodes) {
+  return CategoryPass(kind, bbs_table, kept_nodes).Run();
+}
+
+}  // namespace qv::boot_order

@@ -1,0 +1,52 @@
+#include "drivers/boot-order/merge.h"
+
+#include "lib/boot-manager/option_variables.h"
+#include "lib/boot-manager/short_form.h"
+
+namespace qv::boot_order {
+namespace {
+
+// Both name the same file on a partition that is present. Their optional data may differ.
+Result<bool> IsDuplicateUefiOption(const LoadOptionRecord& a, const LoadOptionRecord& b) {
+  if (a.number == b.number || a.attributes != b.attributes || !IsSameDevice(a, b)) return false;
+  return TRY(IfAvailable(ExpandHardDriveShortPath(a.file_path))).has_value();
+}
+
+// Moves `later` up in BootOrder, to just behind `earlier`.
+Status MoveBehind(OptionNumber later, OptionNumber earlier) {
+  OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  OptionNumber* const anchor = std::find(order.begin(), order.end(), earlier);
+  OptionNumber* const moved = std::find(anchor, order.end(), later);
+  if (moved == order.end()) return Status::kNotFound;
+  std::rotate(anchor + 1, moved, moved + 1);
+  return WriteOrderVariable(OptionType::kBoot, order);
+}
+
+// Until the earlier number leaves BootOrder the two are still duplicates, in the same order, so a
+// merge that is cut short is done again at the next boot.
+Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
+  LoadOptionRecord merged = TRY(InitLoadOption(earlier.attributes, earlier.description,
+                                               earlier.file_path, earlier.optional_data, later.flags));
+  merged.number = later.number;
+  TRY(WriteLoadOption(merged));
+  TRY(MoveBehind(*later.number, *earlier.number));
+  TRY(RedirectBootNext(*earlier.number, *later.number));
+  TRY(DeleteFromOrderVariable(OptionType::kBoot, *earlier.number));
+  Ignore(DeleteBootOptionBackup(*later.number));
+  return Status::kSuccess;
+}
+
+}  // namespace
+
+Status MergeDuplicateUefiOptions() {
+  const LoadOptions options = TRY(ReadAllLoadOptions());
+  for (size_t i = 0; i < options.size(); ++i) {
+    for (size_t j = i + 1; j < options.size(); ++j) {
+      if (!TRY(IsDuplicateUefiOption(options[i], options[j]))) continue;
+      if (!Merge(options[i], options[j]).IsError()) return Status::kSuccess;
+    }
+  }
+  return Status::kSuccess;
+}
+
+}  // namespace qv::boot_order

@@ -1,0 +1,93 @@
+#include "drivers/boot-order/node_options.h"
+
+#include "drivers/boot-order/option_traits.h"
+#include "lib/driver-support/driver_strings.h"
+#include "qv/boot_order.h"
+
+namespace qv::boot_order {
+namespace {
+
+// A legacy node option stands for no entry of the BBS table.
+constexpr BbsDeviceType kNoBbsDevice{0xFFFF};
+constexpr uint16_t kNoBbsIndex = 0xFFFF;
+
+void GiveToNode(OptionFlags& flags, const BootCategoryNode& node) {
+  flags.platform_option = true;
+  flags.category = node.category_mask;
+  flags.platform_key = PlatformKeyOf(node);
+}
+
+Result<OwnedDevicePath> WrapInBbsPath(DevicePath path) {
+  constexpr char kEmptyName[] = "";
+  OwnedDevicePath wrapped;
+  TRY(wrapped.Append(BbsNode{.device_type = kNoBbsDevice}, BytesOf(kEmptyName)));
+  TRY(wrapped.Append(path));
+  return wrapped;
+}
+
+Result<LoadOptionRecord> MakeNodeOption(const BootCategoryNode& node, OptionKind kind) {
+  constexpr uint32_t kInactive = 0;
+  if (!node.device_path) return Status::kNotFound;
+  const PoolText description =
+      TRY(GetDriverStringOrEnglish(node.description_handle, node.description_id));
+  OptionFlags flags{.platform_created = true};
+  GiveToNode(flags, node);
+  if (kind == OptionKind::kUefi) {
+    return InitLoadOption(kInactive, description, PathOf(node), BytesOf(kAutoCreatedOptionGuid),
+                          flags);
+  }
+  const OwnedDevicePath path = TRY(WrapInBbsPath(PathOf(node)));
+  return InitLoadOption(kInactive, description, path, BytesOf(kNoBbsIndex), flags);
+}
+
+// The stored order may still know a node's number that the OS has taken out of BootOrder.
+Status EnsureListed(OptionNumber number, OptionNumber before) {
+  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  const size_t position = std::find(order.begin(), order.end(), before) - order.begin();
+  const Status status = InsertIntoOrderVariable(OptionType::kBoot, number, position);
+  return status == Status::kAlreadyStarted ? Status::kSuccess : status;
+}
+
+}  // namespace
+
+Result<OptionNumber> AddNodeOption(const BootCategoryNode& node, OptionKind kind) {
+  LoadOptionRecord option = TRY(MakeNodeOption(node, kind));
+  TRY(AddLoadOption(option));
+  return *option.number;
+}
+
+Status WriteNodeOption(const BootCategoryNode& node, OptionKind kind, OptionNumber number) {
+  LoadOptionRecord option = TRY(MakeNodeOption(node, kind));
+  option.number = number;
+  return WriteLoadOption(option);
+}
+
+Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
+                          const BootCategoryNode& node) {
+  const std::optional<LoadOptionRecord> replaced = TRY(ReadOptionIfAny(node_number));
+  // Without a backup the node option is made afresh when it is needed.
+  if (replaced && IsNodeOption(*replaced)) Ignore(BackupBootOption(node_number, node_number));
+
+  const OptionNumber own_number = *option.number;
+  option.number = node_number;
+  option.attributes |= kLoadOptionActive;
+  GiveToNode(option.flags, node);
+  TRY(WriteLoadOption(option));
+  TRY(EnsureListed(node_number, own_number));
+  return RetireBootOption(own_number, node_number);
+}
+
+Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node) {
+  option.attributes &= ~kLoadOptionActive;
+  option.flags.disabled_by_user = false;
+  GiveToNode(option.flags, node);
+  return WriteLoadOption(option);
+}
+
+Status SetOptionDisabled(LoadOptionRecord& option, bool disabled) {
+  if (option.flags.disabled_by_user == disabled) return Status::kSuccess;
+  option.flags.disabled_by_user = disabled;
+  return WriteLoadOption(option);
+}
+
+}  // namespace qv::boot_order

@@ -1,0 +1,27 @@
+// The changes that category nodes make to Boot#### variables.
+#pragma once
+
+#include "lib/boot-manager/load_option.h"
+#include "qv/boot_devices.h"
+
+namespace qv::boot_order {
+
+// Makes the inactive option that holds the node's place, at the end of BootOrder.
+Result<OptionNumber> AddNodeOption(const BootCategoryNode& node, OptionKind kind);
+
+// Writes that option over whatever has the number now.
+Status WriteNodeOption(const BootCategoryNode& node, OptionKind kind, OptionNumber number);
+
+// Moves the option of a device that is present under the node's number, and so into the node's
+// place. The node option that it replaces is backed up for when the device goes again. Whenever
+// this fails or is cut short, the option is still listed under one of the two numbers.
+Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
+                          const BootCategoryNode& node);
+
+// Gives the option to a node that has its device already. It stays listed, but inactive.
+Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node);
+
+// Writes the option only when that changes its flag.
+Status SetOptionDisabled(LoadOptionRecord& option, bool disabled);
+
+}  // namespace qv::boot_order

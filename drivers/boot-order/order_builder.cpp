@@ -1,0 +1,84 @@
+#include "drivers/boot-order/order_builder.h"
+
+#include "drivers/boot-order/option_traits.h"
+#include "drivers/boot-order/order_rules.h"
+#include "drivers/boot-order/published_texts.h"
+#include "lib/boot-manager/stored_order.h"
+#include "lib/uefi/variables.h"
+
+namespace qv::boot_order {
+namespace {
+
+Status AppendIfReadable(LoadOptions& options, OptionNumber number) {
+  std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(number));
+  return option ? options.Append(*std::move(option)) : Status::kSuccess;
+}
+
+// The readable options of the record's entries, in slot order.
+Result<LoadOptions> ReadEntries(const BootOrderRecord& record) {
+  LoadOptions options;
+  for (size_t slot = 0; slot < EntryCount(record); ++slot) {
+    TRY(AppendIfReadable(options, record.option[slot]));
+  }
+  return options;
+}
+
+}  // namespace
+
+Status OrderBuilder::Build(BbsTable bbs_table) {
+  TRY(GatherCandidates(bbs_table));
+  was_built_ = true;
+  const BootOrderRecord record = TRY(SettleRecord());
+  const LoadOptions entries = TRY(ReadEntries(record));
+  Ignore(PublishMarshalText(entries));
+  return SaveDisk0Map(kind_, entries);
+}
+
+Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
+  // Both point into the kept nodes, which are about to change.
+  marshal_names_.Restore();
+  candidates_ = {};
+
+  TRY(KeepCategoryNodes(kind_, bbs_table, kept_nodes_));
+  candidates_.options = TRY(BuildOptionCandidates(kind_));
+  category_capacity_ = std::max(category_capacity_, kept_nodes_.size() + candidates_.options.size());
+  candidates_.categories = TRY(BuildCategoryCandidates(kind_, candidates_.options, kept_nodes_,
+                                                       bbs_table, category_capacity_));
+  return Status::kSuccess;
+}
+
+Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
+  const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
+  BootOrderRecord record = TRY(IfAvailable(ReadVariable(variable))).value_or(BootOrderRecord{});
+  const LoadOptions other_options = TRY(ReadOtherOptions(record));
+  const OrderFacts facts{.kind = kind_,
+                         .categories = candidates_.categories,
+                         .options = candidates_.options,
+                         .kept_nodes = kept_nodes_,
+                         .other_options = other_options};
+  if (ReconcileBootOrderRecord(record, facts)) {
+    Ignore(WriteVariable(variable, record));
+    Ignore(SortBootOrderByRecords());
+  }
+  return record;
+}
+
+Result<LoadOptions> OrderBuilder::ReadOtherOptions(const BootOrderRecord& record) const {
+  LoadOptions options;
+  const auto add = [&](OptionNumber number) {
+    if (FindCandidate(candidates_.options, number)) return Status::kSuccess;
+    return AppendIfReadable(options, number);
+  };
+  for (size_t slot = 0; slot < EntryCount(record); ++slot) TRY(add(record.option[slot]));
+  for (const CategoryCandidate& category : candidates_.categories) TRY(add(category.number()));
+  return options;
+}
+
+Status OrderBuilder::PublishMarshalText(std::span<const LoadOptionRecord> entries) {
+  TRY(marshal_names_.NumberMarshalNames(kind_, candidates_.categories));
+  const PoolText text = TRY(BuildMarshalText(kind_, entries, candidates_.categories,
+                                             settings_.LoadOrderRecords(), ordinals_));
+  return SaveMarshalString(kind_, text);
+}
+
+}  // namespace qv::boot_order

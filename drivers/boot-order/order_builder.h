@@ -1,0 +1,39 @@
+// The full path's work on one stored order.
+#pragma once
+
+#include "drivers/boot-order/marshal_text.h"
+
+namespace qv::boot_order {
+
+class OrderBuilder {
+ public:
+  OrderBuilder(OptionKind kind, OrderRecordCache& settings, OrdinalCounterTable& ordinals)
+      : kind_(kind), settings_(settings), ordinals_(ordinals) {}
+
+  // Settles the categories, the stored order and BootOrder, and publishes the order's texts. A
+  // write that fails is passed over. A lack of memory ends the build, so that the order is never
+  // judged by lists that are incomplete.
+  Status Build(BbsTable bbs_table = {});
+
+  OptionKind kind() const { return kind_; }
+  bool was_built() const { return was_built_; }
+  // Those of the last build; none before it.
+  const Candidates& candidates() const { return candidates_; }
+
+ private:
+  Status GatherCandidates(BbsTable bbs_table);
+  Result<BootOrderRecord> SettleRecord() const;
+  Result<LoadOptions> ReadOtherOptions(const BootOrderRecord& record) const;
+  Status PublishMarshalText(std::span<const LoadOptionRecord> entries);
+
+  OptionKind kind_;
+  OrderRecordCache& settings_;
+  OrdinalCounterTable& ordinals_;
+  bool was_built_ = false;
+  KeptNodes kept_nodes_;
+  Candidates candidates_;
+  size_t category_capacity_ = BootOrderRecord::kCapacity;
+  MarshalNames marshal_names_;
+};
+
+}  // namespace qv::boot_order

@@ -1,0 +1,208 @@
+#include "drivers/boot-order/order_rules.h"
+
+#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/path_match.h"
+#include "lib/boot-manager/stored_order.h"
+
+namespace qv::boot_order {
+namespace {
+
+// An option number and its enabled byte always move together.
+struct Entry {
+  OptionNumber number;
+  Boolean enabled;
+};
+
+Entry EntryAt(const BootOrderRecord& record, size_t slot) {
+  return {record.option[slot], record.enabled[slot]};
+}
+
+void SetEntry(BootOrderRecord& record, size_t slot, Entry entry) {
+  record.option[slot] = entry.number;
+  record.enabled[slot] = entry.enabled;
+}
+
+void SwapEntries(BootOrderRecord& record, size_t a, size_t b) {
+  const Entry first = EntryAt(record, a);
+  SetEntry(record, a, EntryAt(record, b));
+  SetEntry(record, b, first);
+}
+
+// False when the record is full or has the number already.
+bool Append(BootOrderRecord& record, OptionNumber number) {
+  if (record.count == BootOrderRecord::kCapacity || FindSlot(record, number)) return false;
+  const size_t slot = record.count++;
+  SetEntry(record, slot, {number, true});
+  record.position[slot] = slot + 1;
+  return true;
+}
+
+// Null for an option that cannot be read.
+const LoadOptionRecord* FindOption(const OrderFacts& facts, OptionNumber number) {
+  if (const OptionCandidate* candidate = FindCandidate(facts.options, number)) {
+    return &candidate->option;
+  }
+  for (const LoadOptionRecord& option : facts.other_options) {
+    if (option.number == number) return &option;
+  }
+  return nullptr;
+}
+
+// Returns how many were new and found room.
+size_t AppendCategories(BootOrderRecord& record, const OrderFacts& facts) {
+  size_t appended = 0;
+  for (const CategoryCandidate& category : facts.categories) {
+    if (Append(record, category.option_number)) ++appended;
+  }
+  return appended;
+}
+
+bool IsOnCategoryDevice(const OptionCandidate& candidate, const OrderFacts& facts) {
+  for (const CategoryCandidate& category : facts.categories) {
+    const DevicePath device = PathOf(*category.source);
+    if (DevicePathMatchesByPci(device, candidate.option.file_path, MatchNetwork::kYes) ||
+        DevicePathMatchesByPci(device, candidate.disk_path, MatchNetwork::kYes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The platform's categories, then the other options. The legacy order tells the two apart by
+// number alone, the UEFI order by device as well.
+void BuildDefaultOrder(BootOrderRecord& record, const OrderFacts& facts) {
+  record = {.list_enabled = record.list_enabled};
+  AppendCategories(record, facts);
+  for (const OptionCandidate& candidate : facts.options) {
+    if (facts.kind == OptionKind::kUefi && IsOnCategoryDevice(candidate, facts)) continue;
+    Append(record, candidate.number());
+  }
+}
+
+// A legacy option's optional data is its BBS index, which may change while the device stays.
+bool BootsTheSame(const LoadOptionRecord& a, const LoadOptionRecord& b) {
+  return a.file_path.view() == b.file_path.view() &&
+         (a.IsLegacy() || IsBufferEqual(a.optional_data, b.optional_data));
+}
+
+bool HasSameNode(OptionFlags a, OptionFlags b) {
+  return a.platform_option == b.platform_option && a.platform_key == b.platform_key;
+}
+
+// An option that was only renumbered inherits its former entry. Says whether the record changed.
+bool AddOption(BootOrderRecord& record, const LoadOptionRecord& option, const OrderFacts& facts) {
+  const OptionNumber number = *option.number;
+  if (FindSlot(record, number) || (option.IsLegacy() && option.flags.disabled_by_user)) {
+    return false;
+  }
+  for (size_t slot = 0; slot < record.count; ++slot) {
+    const LoadOptionRecord* stored = FindOption(facts, record.option[slot]);
+    if (!stored || !BootsTheSame(*stored, option)) continue;
+    if (option.flags.disabled_by_user || !HasSameNode(stored->flags, option.flags)) return false;
+    // Twins that both exist would take the one entry from each other at every boot.
+    if (FindCandidate(facts.options, *stored->number)) continue;
+    record.option[slot] = number;
+    return true;
+  }
+  return Append(record, number);
+}
+
+bool AddNewOptions(BootOrderRecord& record, const OrderFacts& facts) {
+  bool changed = false;
+  for (const OptionCandidate& candidate : facts.options) {
+    changed |= AddOption(record, candidate.option, facts);
+  }
+  return changed;
+}
+
+bool HasVanished(OptionNumber number, const OrderFacts& facts) {
+  return !FindCandidate(facts.options, number) &&
+         std::none_of(facts.kept_nodes.begin(), facts.kept_nodes.end(),
+                      [&](const BootCategoryNode& node) { return node.option_number == number; });
+}
+
+bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
+  const size_t count_before = record.count;
+  for (size_t slot = 0; slot < record.count;) {
+    if (HasVanished(record.option[slot], facts)) {
+      RemoveSlot(record, slot);
+    } else {
+      ++slot;
+    }
+  }
+  return record.count != count_before;
+}
+
+// Takes on the order of BootOrder, which the OS may have changed. One slot at the end is left out
+// for each category that has only just been appended.
+bool FollowUefiOptionOrder(BootOrderRecord& record, std::span<const OptionCandidate> options,
+                           size_t category_append_count) {
+  bool changed = false;
+  for (size_t slot = 0; slot < record.count && slot + category_append_count < options.size();
+       ++slot) {
+    const OptionNumber wanted = options[slot].number();
+    const std::optional<size_t> found = FindSlot(record, wanted);
+    if (!found || record.option[slot] == wanted) continue;
+    SwapEntries(record, slot, *found);
+    changed = true;
+  }
+  return changed;
+}
+
+// A stable partition, unless the user has chosen the order.
+bool MoveNetworkLast(BootOrderRecord& record, const OrderFacts& facts) {
+  if (record.user_ordered) return false;
+  const auto is_network = [&](size_t slot) {
+    const LoadOptionRecord* option = FindOption(facts, record.option[slot]);
+    return option && IsNetworkOption(*option);
+  };
+  bool moved = false;
+  for (size_t next = 1; next < record.count; ++next) {
+    for (size_t slot = next; slot > 0 && is_network(slot - 1) && !is_network(slot); --slot) {
+      SwapEntries(record, slot - 1, slot);
+      moved = true;
+    }
+  }
+  return moved;
+}
+
+bool UpdateOrder(BootOrderRecord& record, const OrderFacts& facts) {
+  const bool sorted = SortBootOrderRecord(record);
+  const size_t category_append_count = AppendCategories(record, facts);
+  bool changed = sorted || category_append_count != 0;
+  changed |= AddNewOptions(record, facts);
+  changed |= DropVanishedEntries(record, facts);
+  // What the user did in setup is newer than BootOrder.
+  if (sorted) {
+    record.user_ordered = true;
+  } else if (facts.kind == OptionKind::kUefi) {
+    changed |= FollowUefiOptionOrder(record, facts.options, category_append_count);
+  }
+  return changed;
+}
+
+}  // namespace
+
+bool SortBootOrderRecord(BootOrderRecord& record) {
+  const BootOrderRecord before = record;
+  bool moved = false;
+  for (size_t slot = 0; slot < record.count; ++slot) {
+    SetEntry(record, slot, EntryAt(before, before.position[slot] - 1));
+    record.position[slot] = slot + 1;
+    moved |= record.option[slot] != before.option[slot];
+  }
+  return moved;
+}
+
+bool ReconcileBootOrderRecord(BootOrderRecord& record, const OrderFacts& facts) {
+  bool changed = true;
+  if (record.count == 0 || !IsValidOrder(record)) {
+    BuildDefaultOrder(record, facts);
+  } else {
+    changed = UpdateOrder(record, facts);
+  }
+  changed |= MoveNetworkLast(record, facts);
+  return changed;
+}
+
+}  // namespace qv::boot_order
