@@ -42,7 +42,8 @@ Result<bool> IsRepresented(const BootCategoryNode& node, CategoryCandidates cate
     const LoadOptionRecord& option = FindCandidate(options, category.option_number)->option;
     if (!MayStandForNode(option, node)) continue;
     const std::optional<OwnedDevicePath> expanded = TRY(ExpandTakenOverPath(option));
-    const DevicePath device = option.IsLegacy() ? option.file_path.view() : PathOf(*category.source);
+    const DevicePath device =
+        option.IsLegacy() ? option.file_path.view() : PathOf(*category.source);
     if (DevicePathMatchesByPci(PathOf(node), expanded ? *expanded : device, MatchNetwork::kNo)) {
       return true;
     }
@@ -86,6 +87,8 @@ Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind) {
   LoadOptions options = TRY(ReadAllLoadOptions());
   for (LoadOptionRecord& option : options) {
     if (option.kind() != kind || !(option.IsActive() || IsNodeOption(option))) continue;
+    // The OS may have listed it twice.
+    if (FindCandidate(candidates, *option.number)) continue;
     if (IsDescriptionExcluded(option) || PlatformAllowsOption(option)) {
       OwnedDevicePath disk_path = TRY(DiskPathOf(option));
       TRY(candidates.Append({std::move(option), std::move(disk_path)}));

@@ -32,8 +32,9 @@ Result<PoolText> DescriptionOf(const BootCategoryNode& node) {
 
 Result<EntryCaption> CaptionOf(OptionKind kind, OptionNumber number, const Candidates& candidates,
                                const OrderRecords* settings) {
-  const Text word =
-      kind == OptionKind::kLegacy ? LegacyCategoryWord(TRY(ReadBootOptionByNumber(number))) : Text();
+  const Text word = kind == OptionKind::kLegacy
+                        ? LegacyCategoryWord(TRY(ReadBootOptionByNumber(number)))
+                        : Text();
   const CategoryCandidate* category = FindCandidate(candidates.categories, number);
   const OptionCandidate* candidate = FindCandidate(candidates.options, number);
   const bool has_device = candidate && !IsNodeOption(candidate->option);

@@ -41,7 +41,8 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
 
   TRY(KeepCategoryNodes(kind_, bbs_table, kept_nodes_));
   candidates_.options = TRY(BuildOptionCandidates(kind_));
-  category_capacity_ = std::max(category_capacity_, kept_nodes_.size() + candidates_.options.size());
+  category_capacity_ =
+      std::max(category_capacity_, kept_nodes_.size() + candidates_.options.size());
   candidates_.categories = TRY(BuildCategoryCandidates(kind_, candidates_.options, kept_nodes_,
                                                        bbs_table, category_capacity_));
   return Status::kSuccess;
@@ -49,16 +50,21 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
 
 Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
-  BootOrderRecord record = TRY(IfAvailable(ReadVariable(variable))).value_or(BootOrderRecord{});
+  const std::optional<BootOrderRecord> stored = TRY(IfAvailable(ReadVariable(variable)));
+  BootOrderRecord record = stored.value_or(BootOrderRecord{});
   const LoadOptions other_options = TRY(ReadOtherOptions(record));
   const OrderFacts facts{.kind = kind_,
                          .categories = candidates_.categories,
                          .options = candidates_.options,
                          .kept_nodes = kept_nodes_,
                          .other_options = other_options};
-  if (ReconcileBootOrderRecord(record, facts)) {
-    Ignore(WriteVariable(variable, record));
-    Ignore(SortBootOrderByRecords());
+  if (!ReconcileBootOrderRecord(record, facts)) return record;
+
+  Ignore(WriteVariable(variable, record));
+  if (SortBootOrderByRecords() == Status::kOutOfResources) {
+    // The next boot would take the old BootOrder for the OS's wish, and undo the user's order.
+    if (stored) Ignore(WriteVariable(variable, *stored));
+    return Status::kOutOfResources;
   }
   return record;
 }
