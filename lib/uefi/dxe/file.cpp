@@ -42,4 +42,10 @@ Result<PoolBytes> File::ReadAll() const {
   return contents;
 }
 
+Status File::Delete() && {
+  FileProtocol* file = std::exchange(file_, nullptr);
+  // A file that stays is reported with a mere warning.
+  return file->Delete(file) == Status::kSuccess ? Status::kSuccess : Status::kAccessDenied;
+}
+
 }  // namespace qv

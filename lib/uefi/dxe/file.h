@@ -28,6 +28,9 @@ class File {
   // The contents of a file that was just opened. A directory is kNotFound.
   Result<PoolBytes> ReadAll() const;
 
+  // Needs a file that was opened for writing, and closes it.
+  Status Delete() &&;
+
   FileProtocol* get() const { return file_; }
   FileProtocol* operator->() const { return file_; }
 
