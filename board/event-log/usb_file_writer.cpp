@@ -1,6 +1,5 @@
 #include "board/event-log/usb_file_writer.h"
 
-#include "lib/boot-manager/connect.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/file.h"
 
@@ -20,8 +19,6 @@ Status WriteToVolume(Handle volume, CText name, Bytes contents) {
 
 Status EFIAPI WriteFile(size_t, size_t, size_t, const char16_t* name, const void* data,
                         uint32_t size) {
-  // Nothing may have needed USB so far in this boot.
-  Ignore(ConnectAllUsbHosts());
   Status status = Status::kNoMedia;
   for (const Handle volume : TRY(HandlesWith<SimpleFileSystemProtocol>())) {
     if (!DevicePathOf(volume).value_or(DevicePath()).Has<UsbNode>()) continue;

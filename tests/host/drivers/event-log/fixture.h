@@ -60,7 +60,7 @@ class Surroundings : public Component<Surroundings> {
   }
 
   // Form 14 up to its label 0x0E, and from its label 0xFFFF on.
-  const Blob kLabel = Join({Hex("5F 15"), BlobOf("0F0B1735-87A0-4193-B266-538C38AF48CE"_guid), {0}});
+  const Blob kLabel = Hex("5F 15  35170B0F A087 9341 B266 538C38AF48CE  00");
   const Blob kFormStart = Join({Hex("01 86 0E00 0000"), kLabel, Hex("0E00")});
   const Blob kFormEnd = Join({kLabel, Hex("FFFF 29 02")});
 
