@@ -7,6 +7,7 @@
 namespace qv::tabrivet {
 namespace {
 
+// Private to this driver, and only ever signalled.
 struct RegionPatchTrigger {
   static constexpr Guid kGuid = "4CEF1DAD-0F85-4D6C-92AE-C91D283D5D4D"_guid;
 };

@@ -21,8 +21,8 @@ TEST_F(ExportTest, WritesTheWholeRecordsOfTheLogThatTheFormShows) {
   SetLogBytes(Join({{0, 12, 0}, Record(kCleared), Record(2), Record(1), Blob(47)}));
   OpenSetup();
   SetLog({});
-  EXPECT_EQ(ExportedFile(), Utf16(Heading(u"12") + Line(u"BIOS Event Log cleared\n") +
-                                  Line(u"Überhitzt\n")));
+  EXPECT_EQ(ExportedFile(),
+            Utf16(Heading(u"12") + Line(u"BIOS Event Log cleared\n") + Line(u"Überhitzt\n")));
 }
 
 TEST_F(ExportTest, WithoutADescriberOnlyTheHeadingIsWritten) {

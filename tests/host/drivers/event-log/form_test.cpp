@@ -95,7 +95,10 @@ TEST_F(FormTest, NeedsOnlyTheRegistry) {
 TEST_F(FormTest, StaysLoadedAndWellFormedWhicheverAllocationFails) {
   const std::u16string line = Line(u"BIOS Event Log cleared");
   firmware.FailEachAllocation({
-      .arrange = [&] { SetLog({Record(kCleared), Record(kCleared)}); },
+      .arrange =
+          [&] {
+            SetLog({Record(kCleared), Record(kCleared)});
+          },
       .act =
           [&] {
             OpenSetup();

@@ -24,13 +24,13 @@ using DevicePathTest = FirmwareTest;
 
 TEST_F(DevicePathTest, RefusesMalformedBytes) {
   for (const char* digits : {
-           "01 01 0000 7F FF 0400",        // A node of no length.
-           "01 01 0300 7F FF 0400",        // One shorter than its header.
-           "01 01 FFFF 0000 7F FF 0400",   // One longer than the bytes.
-           "01 01 0A00 0000 7F FF 0400",   // One that swallows the end node.
-           "01 01 0600 0000 7F 01 0400",   // Only an instance ends.
-           "7F FF 0800 00000000",          // An end node with data.
-           "7F 02 0400 7F FF 0400",        // An end node of no known kind.
+           "01 01 0000 7F FF 0400",       // A node of no length.
+           "01 01 0300 7F FF 0400",       // One shorter than its header.
+           "01 01 FFFF 0000 7F FF 0400",  // One longer than the bytes.
+           "01 01 0A00 0000 7F FF 0400",  // One that swallows the end node.
+           "01 01 0600 0000 7F 01 0400",  // Only an instance ends.
+           "7F FF 0800 00000000",         // An end node with data.
+           "7F 02 0400 7F FF 0400",       // An end node of no known kind.
        }) {
     EXPECT_FALSE(DevicePath::Parse(Hex(digits))) << digits;
   }

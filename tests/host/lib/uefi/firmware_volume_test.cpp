@@ -14,7 +14,8 @@ TEST_F(FirmwareVolumeTest, StartsAnApplicationFromItsOwnVolume) {
   firmware.images.on_start = [](const Image&) { return Status::kAborted; };
   EXPECT_EQ(StartFirmwareApplication(kFile), Status::kAborted);
 
-  Blob volume = DevicePathBytes(firmware.protocols.Find<DevicePathProtocol>(firmware.flash.handle()));
+  Blob volume =
+      DevicePathBytes(firmware.protocols.Find<DevicePathProtocol>(firmware.flash.handle()));
   volume.resize(volume.size() - sizeof(EndNode));
   const Blob path = Join({volume, Hex("04 06 1400"), BlobOf(kFile), Hex("7F FF 0400")});
   EXPECT_THAT(firmware.images.StartedPaths(), testing::ElementsAre(path));

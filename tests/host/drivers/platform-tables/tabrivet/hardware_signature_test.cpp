@@ -13,7 +13,8 @@ Blob Facs(uint32_t hardware_signature) {
 
 template <class Operands>
 Blob Op(const Operands& operands, const Blob& tail = {}, ifr::Scope scope = ifr::Scope::kNone) {
-  const auto header = ifr::OpcodeHeader::Make(Operands::kOpcode, sizeof operands + tail.size(), scope);
+  const auto header =
+      ifr::OpcodeHeader::Make(Operands::kOpcode, sizeof operands + tail.size(), scope);
   return Join({BlobOf(header), BlobOf(operands), tail});
 }
 

@@ -39,8 +39,9 @@ class RegionPatchTest : public TabrivetTest {
 
 TEST_F(RegionPatchTest, TheLegacyPortRegionShowsTheEnabledPorts) {
   const std::pair<const char*, uint8_t> cases[] = {
-      {"01 00 00 00 00 00", 0x02}, {"00 01 00 00 00 00", 0x04}, {"00 00 01 00 00 00", 0x20},
-      {"00 00 00 01 00 00", 0x40}, {"00 00 00 00 01 00", 0x01}, {"00 00 00 00 00 01", 0x10},
+      {"01 00 00 00 00 00", 0x02}, {"00 01 00 00 00 00", 0x04},
+      {"00 00 01 00 00 00", 0x20}, {"00 00 00 01 00 00", 0x40},
+      {"00 00 00 00 01 00", 0x01}, {"00 00 00 00 00 01", 0x10},
       {"FF 02 80 01 01 01", 0x77}, {"", 0x00},
   };
   for (const auto& [options, ports] : cases) {
@@ -74,8 +75,8 @@ TEST_F(RegionPatchTest, RegistrationsAreUniqueAndWithdrawnOnlyByAnExactMatch) {
 TEST_F(RegionPatchTest, OnlyTheFirstRegionThatCanTakeAPatchGetsIt) {
   const Blob not_aml = Table("APIC", Region("NAME"));
   const Blob cut_short = Table("SSDT", Region("NAME", "00 0C 0000FFFF 0C 000001"));
-  const Blob unfit = Join({Region("NAME", "01 0C 0000FFFF 0C 00000100"),    // In I/O space.
-                           Region("NAME", "00 0B 00FF 0A 08 0C 00000100"),  // A 16-bit offset.
+  const Blob unfit = Join({Region("NAME", "01 0C 0000FFFF 0C 00000100"),     // In I/O space.
+                           Region("NAME", "00 0B 00FF 0A 08 0C 00000100"),   // A 16-bit offset.
                            Region("NAME", "00 0C 0000FFFF 0A 08 A3A3A3")});  // An 8-bit length.
   firmware.acpi.Add(not_aml);
   firmware.acpi.Add(cut_short);
@@ -112,7 +113,8 @@ TEST_F(RegionPatchTest, ThePassFollowsTheOtherReadyToBootNotificationsAndRunsOnc
   firmware.acpi.Add(Table("SSDT", Join({Region("LATE"), Region("PAST")})));
   Event later;
   ASSERT_OK(firmware.Load<Tabrivet>());
-  ASSERT_OK(later.JoinGroup(kReadyToBootEventGroupGuid, Bind<&Component::OnReadyToBoot>(&component)));
+  ASSERT_OK(
+      later.JoinGroup(kReadyToBootEventGroupGuid, Bind<&Component::OnReadyToBoot>(&component)));
   ReadyToBoot();
   ASSERT_OK(Register("PAST"));
   ReadyToBoot();
@@ -130,7 +132,10 @@ TEST_F(RegionPatchTest, TheRegionIsPatchedWhicheverAllocationFails) {
             ASSERT_OK(Register("NAME"));
           },
       .act = [&] { ReadyToBoot(); },
-      .verify = [&] { for (const Blob& table : Published()) outcomes.push_back(table); },
+      .verify =
+          [&] {
+            for (const Blob& table : Published()) outcomes.push_back(table);
+          },
   });
   // One run has no table: that in which the publisher itself cannot take it back.
   EXPECT_EQ(outcomes, std::vector(failures, Table("SSDT", Region("NAME", kPatched))));

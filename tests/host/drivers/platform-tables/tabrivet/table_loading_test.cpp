@@ -104,7 +104,10 @@ TEST_F(TableLoadingTest, TheCallbackMayEditDropOrStop) {
 TEST_F(TableLoadingTest, ALackOfMemoryIsNotTakenForTheEndOfTheFile) {
   Status status{};
   const size_t failures = firmware.FailEachAllocation({
-      .arrange = [&] { StartWith({Table("APIC"), Table("HPET")}); },
+      .arrange =
+          [&] {
+            StartWith({Table("APIC"), Table("HPET")});
+          },
       .act = [&] { status = Load(true); },
       .verify = [&] { EXPECT_EQ(status.IsError(), Published().size() < 2); },
   });
