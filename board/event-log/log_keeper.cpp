@@ -5,6 +5,7 @@
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/dxe/smbios.h"
 #include "lib/uefi/variables.h"
+#include "qv/platform_settings/system.h"
 
 namespace qv::board {
 namespace {
@@ -102,6 +103,14 @@ bool HasLog() {
 }
 
 }  // namespace
+
+Status ClearLogOnRequest() {
+  if (!ReadVariable(kClearEventLogVariable).ValueOr(false)) return Status::kSuccess;
+  Records records;
+  TRY(AddRecord(records, AuditLogType::kLogCleared));
+  TRY(StoreRecords(records));
+  return WriteVariable(kClearEventLogVariable, false);
+}
 
 Status LogMachineChanges() {
   const MachineFacts facts = CurrentFacts();

@@ -20,6 +20,7 @@ class EventLog {
  private:
   void OnEndOfDxe() {
     end_of_dxe_.Close();
+    Ignore(ClearLogOnRequest());
     Ignore(LogMachineChanges());
   }
 
