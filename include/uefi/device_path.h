@@ -57,6 +57,15 @@ struct [[gnu::packed]] PciNode {
 };
 static_assert(sizeof(PciNode) == 6);
 
+struct [[gnu::packed]] MemoryMappedNode {
+  static constexpr NodeKind kKind{NodeType::kHardware, 3};
+  DevicePathProtocol header = NodeHeader<MemoryMappedNode>();
+  uint32_t memory_type = 0;
+  PhysicalAddress start = 0;
+  PhysicalAddress end = 0;
+};
+static_assert(sizeof(MemoryMappedNode) == 24);
+
 struct [[gnu::packed]] HardwareVendorNode {
   static constexpr NodeKind kKind{NodeType::kHardware, 4};
   DevicePathProtocol header = NodeHeader<HardwareVendorNode>();

@@ -31,6 +31,25 @@ struct BlockIoProtocol {
   UnusedSlot flush_blocks;
 };
 
+struct [[gnu::packed]] MbrPartition {
+  uint8_t boot_indicator;
+  uint8_t start_chs[3];
+  uint8_t type;
+  uint8_t end_chs[3];
+  uint32_t start_lba;
+  uint32_t size_in_blocks;
+};
+
+// The start of a disk's first block.
+struct [[gnu::packed]] MasterBootRecord {
+  uint8_t boot_code[440];
+  uint32_t disk_signature;
+  uint16_t reserved;
+  MbrPartition partitions[4];
+  uint16_t signature;
+};
+static_assert(offsetof(MasterBootRecord, partitions) == 446 && sizeof(MasterBootRecord) == 512);
+
 inline constexpr Guid kIdeDiskInterfaceGuid = "5E948FE3-26D3-42B5-AF17-610287188DEC"_guid;
 inline constexpr Guid kAhciDiskInterfaceGuid = "9E498932-4ABC-45AF-A34D-0247787BE7C6"_guid;
 inline constexpr Guid kScsiDiskInterfaceGuid = "08F74BAA-EA36-41D9-9521-21A70F8780BC"_guid;

@@ -1,0 +1,12 @@
+// Reading a disk's blocks.
+#pragma once
+
+#include "lib/uefi/pool.h"
+#include "uefi/disk.h"
+
+namespace qv {
+
+// One whole block of the medium that is in the device now, whatever its block size.
+Result<PoolBytes> ReadBlock(BlockIoProtocol& device, Lba lba);
+
+}  // namespace qv
