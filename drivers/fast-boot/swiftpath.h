@@ -1,0 +1,36 @@
+// Swiftpath decides whether this boot may skip enumeration, and if so offers the platform's boot
+// manager a boot straight from the stored orders.
+#pragma once
+
+#include "lib/boot-manager/boot.h"
+#include "lib/boot-manager/legacy_boot.h"
+#include "lib/uefi/dxe/events.h"
+
+namespace qv::fast_boot {
+
+inline constexpr Guid kFastBootModuleGuid = "5C19A130-A447-4DD8-BFD4-1CA7E2210A5C"_guid;
+
+class Swiftpath {
+ public:
+  Status Start();
+
+ private:
+  static void EFIAPI FastBootBootNow();
+
+  // Each of these notifications does its work once.
+  void FastBootDecide();
+  void FastBootPasswordNotify();
+  void FastBootSataPortNotify();
+  void FastBootRecordStatus();
+
+  Status OfferFastBoot();
+
+  OptionBooter booter_{kFastBootModuleGuid, LegacyBootHook};
+  Event variables_ready_;
+  Event password_store_ready_;
+  Event setup_ready_;
+  Event boot_order_triggered_;
+  Installation service_;
+};
+
+}  // namespace qv::fast_boot
