@@ -31,6 +31,12 @@ UNUSED_STOCK_FILES = {
     "TlsDxe",
     "TlsAuthConfigDxe",
     "IScsiDxe",
+    "HttpBootDxe",
+    "HttpDxe",
+    "HttpUtilitiesDxe",
+    "DnsDxe",
+    "TcpDxe",
+    "LogoDxe",
 }
 
 FILE_TYPES = {

@@ -6,6 +6,7 @@
 #include "board/boot-manager/platform_start.h"
 #include "board/boot-manager/user_actions.h"
 #include "lib/uefi/driver.h"
+#include "lib/uefi/dxe/services.h"
 #include "qv/boot_order.h"
 #include "qv/fast_boot.h"
 #include "qv/physical_presence.h"
@@ -45,12 +46,15 @@ void BootManager::TakeFullPath(StartRequest request) {
   Ignore(InstallMarker<BootOrderTriggerProtocol>());
   if (request == StartRequest::kNone) request = AwaitRequestDuringStartupDelay();
   MeetTheUser();
+  AnswerOptionRomRequest();
 
   for (;;) {
     if (request == StartRequest::kSetup) EnterSetup();
     if (request == StartRequest::kRecovery) StartUserRecovery();
     BootFromOptions();
     request = AskWhatToDoWithoutBootDevice();
+    // Options are made once in a boot, so a device that was plugged in since needs a new one.
+    if (request == StartRequest::kContinue) ResetSystem(ResetType::kCold);
   }
 }
 

@@ -1,27 +1,54 @@
 #include "board/boot-manager/boot_options.h"
 
-#include "lib/uefi/dxe/device_path.h"
+#include "lib/boot-manager/boot.h"
+#include "lib/boot-manager/default_boot_file.h"
+#include "lib/boot-manager/legacy_boot.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/uefi/dxe/events.h"
-#include "uefi/file.h"
+#include "lib/uefi/variables.h"
 
 namespace qv::board {
 namespace {
 
-Status BootDefaultFile(Handle volume) {
-  OwnedDevicePath path = TRY(OwnedDevicePath::CopyOf(DevicePathOf(volume).value_or(DevicePath())));
-  TRY(path.AppendFile(u"\\EFI\\BOOT\\BOOTX64.EFI"));
-  Handle image = nullptr;
-  TRY(BootServices().LoadImage(true, ImageHandle(), path.get(), nullptr, 0, &image));
+constexpr Guid kModuleGuid = "9A52E7C4-61B8-4F03-A7D9-2C84B15E06F7"_guid;
+
+// BootNext counts once, whether or not its option can boot.
+void BootNextOption(OptionBooter& booter) {
+  const Result<OptionNumber> number = ReadVariable(kBootNextVariable);
+  if (number.status() == Status::kNotFound) return;
+  Ignore(DeleteVariable(kBootNextVariable));
+  if (!number) return;
+  if (Result<LoadOptionRecord> option = ReadBootOptionByNumber(*number)) {
+    booter.BootOptionWithHooks(*option);
+  }
+}
+
+void BootInOrder(OptionBooter& booter, std::span<const OptionNumber> order) {
+  for (const OptionNumber number : order) {
+    Result<LoadOptionRecord> option = ReadBootOptionByNumber(number);
+    if (option && option->IsActive() && (option->attributes & kLoadOptionCategoryMask) == 0) {
+      booter.BootOptionWithHooks(*option);
+    }
+  }
+}
+
+// For a flash image without the boot-order engine, where nothing makes options.
+Status BootFirstDefaultFile() {
+  const OwnedDevicePath path = TRY(DefaultBootFilePath(TRY(FindDefaultBootHandle(DevicePath()))));
   Ignore(SignalEventGroup(kReadyToBootEventGroupGuid));
+  Handle image = nullptr;
+  TRY(BootServices().LoadImage(/*boot_policy=*/true, ImageHandle(), path.get(), nullptr, 0,
+                               &image));
   return BootServices().StartImage(image, nullptr, nullptr);
 }
 
 }  // namespace
 
 void BootFromOptions() {
-  for (const Handle volume : HandlesWith<SimpleFileSystemProtocol>().ValueOr({})) {
-    Ignore(BootDefaultFile(volume));
-  }
+  OptionBooter booter(kModuleGuid, LegacyBootHook);
+  BootNextOption(booter);
+  BootInOrder(booter, ReadOrderVariable(OptionType::kBoot).ValueOr({}));
+  if (!IsInstalled<BootNameListProtocol>()) Ignore(BootFirstDefaultFile());
 }
 
 }  // namespace qv::board

@@ -2,7 +2,7 @@
 
 namespace qv::board {
 
-// Returns when nothing booted.
+// BootNext, then the active options of BootOrder. Returns when nothing booted.
 void BootFromOptions();
 
 }  // namespace qv::board

@@ -1,10 +1,8 @@
 #include "board/boot-manager/consoles.h"
 
-#include "board/boot-manager/devices.h"
-#include "board/chipset.h"
-#include "lib/uefi/dxe/device_path.h"
+#include "board/pci.h"
+#include "lib/boot-manager/connect.h"
 #include "lib/uefi/variables.h"
-#include "uefi/pci.h"
 
 namespace qv::board {
 namespace {
@@ -27,11 +25,8 @@ Status ListConsoles(CText variable, std::initializer_list<DevicePath> devices) {
 Status EnableLpcBridge() {
   constexpr uint16_t kIoMemoryAndBusMaster = 0x0007;
   constexpr uint32_t kCommand = offsetof(PciConfigHeader, command);
-  auto* bridge = ProtocolAlong<PciIoProtocol>(TRY(OwnedDevicePath::Join(kPciRoot, kLpcBridge)));
-  if (!bridge) return Status::kNotFound;
-  uint16_t command = 0;
-  TRY(bridge->ReadConfig(bridge, PciWidth::kUint16, kCommand, 1, &command));
-  command |= kIoMemoryAndBusMaster;
+  PciIoProtocol* bridge = TRY(FindBuiltInDevice(kLpcBridge));
+  const uint16_t command = ReadConfigHeader(*bridge).command | kIoMemoryAndBusMaster;
   return bridge->WriteConfig(bridge, PciWidth::kUint16, kCommand, 1, &command);
 }
 

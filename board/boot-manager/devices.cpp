@@ -1,6 +1,13 @@
 #include "board/boot-manager/devices.h"
 
+#include "lib/boot-manager/connect.h"
+#include "lib/boot-manager/eligibility.h"
+#include "lib/boot-manager/option_variables.h"
+#include "lib/boot-manager/path_match.h"
+#include "lib/boot-manager/short_form.h"
 #include "lib/uefi/dxe/device_path.h"
+#include "qv/boot_devices.h"
+#include "uefi/disk.h"
 
 namespace qv::board {
 namespace {
@@ -32,26 +39,32 @@ void StartOptionRoms() {
   }
 }
 
-}  // namespace
-
-Status ConnectDevicePath(DevicePath path) {
-  for (Handle previous = nullptr;;) {
-    const LocatedDevice device = TRY(LocateDevicePath<DevicePathProtocol>(path));
-    if (device.handle == std::exchange(previous, device.handle)) return Status::kNotFound;
-    const bool arrived = device.remaining.empty();
-    Ignore(BootServices().ConnectController(device.handle, nullptr,
-                                            arrived ? nullptr : device.remaining.get(), false));
-    if (arrived) return Status::kSuccess;
+bool ConnectIfFixedDisk(const LoadOptionRecord& option, const OrderRecords* records) {
+  if (!option.IsActive() || !IsOptionEligible(option, records) || IsUsbBootOption(option) ||
+      IsNetworkBootOption(option) || option.flags.category == kRemovableCategory) {
+    return false;
   }
+  const DevicePath path = option.file_path;
+  // Expanding a short path connects its partition.
+  if (IsHardDriveShortPath(path)) return !ExpandHardDriveShortPath(path).IsError();
+  const DevicePath device = option.IsLegacy() ? path.Rest() : path;
+  Ignore(ConnectDevicePath(device));
+  return !LocateDevicePath<BlockIoProtocol>(device).IsError();
 }
+
+}  // namespace
 
 void ConnectAllDevices() {
   StartOptionRoms();
-  for (const Handle handle : AllHandles().ValueOr({})) {
-    Ignore(BootServices().ConnectController(handle, nullptr, nullptr, true));
-  }
+  Ignore(ConnectAll());
 }
 
-void ConnectFirstFixedDisk() { ConnectAllDevices(); }
+void ConnectFirstFixedDisk() {
+  OrderRecordCache cache;
+  for (const OptionNumber number : ReadOrderVariable(OptionType::kBoot).ValueOr({})) {
+    const Result<LoadOptionRecord> option = ReadBootOptionByNumber(number);
+    if (option && ConnectIfFixedDisk(*option, cache.LoadOrderRecords())) return;
+  }
+}
 
 }  // namespace qv::board

@@ -1,11 +1,7 @@
 // Connecting the devices that a boot needs.
 #pragma once
 
-#include "lib/uefi/device_path.h"
-
 namespace qv::board {
-
-Status ConnectDevicePath(DevicePath path);
 
 // For the full path. It also starts the option ROMs.
 void ConnectAllDevices();

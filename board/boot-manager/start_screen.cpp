@@ -60,6 +60,17 @@ StartRequest AwaitRequest(size_t seconds) {
   return request;
 }
 
+StartRequest AwaitRequestForever() {
+  StartRequest request = StartRequest::kNone;
+  while (request == StartRequest::kNone) {
+    size_t index = 0;
+    Ignore(BootServices().WaitForEvent(1, &System().console_in->wait_for_key, &index));
+    request = ReadRequest();
+  }
+  ClearScreenAndKeys();
+  return request;
+}
+
 }  // namespace
 
 void ShowStartScreen() {
@@ -84,7 +95,7 @@ StartRequest ReadRequest() {
   while (const std::optional<InputKey> key = ReadKey()) {
     if (key->scan_code == ScanCode::kF10) return StartRequest::kSetup;
     if (key->scan_code == ScanCode::kF11) return StartRequest::kRecovery;
-    if (key == kEnterKey) return StartRequest::kBoot;
+    if (key == kEnterKey) return StartRequest::kContinue;
   }
   return StartRequest::kNone;
 }
@@ -97,15 +108,14 @@ StartRequest AwaitRequestDuringStartupDelay() {
 
 StartRequest AskWhatToDoWithoutBootDevice() {
   ShowMessage(u"No bootable device was found.",
-              u"F10 Setup     F11 System Recovery     Enter Try Again");
-  StartRequest request = StartRequest::kNone;
-  while (request == StartRequest::kNone) {
-    size_t index = 0;
-    Ignore(BootServices().WaitForEvent(1, &System().console_in->wait_for_key, &index));
-    request = ReadRequest();
+              u"F10 Setup     F11 System Recovery     Enter Restart");
+  return AwaitRequestForever();
+}
+
+void ShowNotice(CText message) {
+  ShowMessage(message, u"Enter Continue");
+  while (AwaitRequestForever() != StartRequest::kContinue) {
   }
-  ClearScreenAndKeys();
-  return request;
 }
 
 void StopWithMessage(CText message) {

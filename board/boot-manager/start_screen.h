@@ -5,7 +5,7 @@
 
 namespace qv::board {
 
-enum class StartRequest { kNone, kBoot, kSetup, kRecovery };
+enum class StartRequest { kNone, kContinue, kSetup, kRecovery };
 
 // From the moment its hint shows, keys are kept until somebody reads them.
 void ShowStartScreen();
@@ -18,6 +18,8 @@ StartRequest ReadRequest();
 StartRequest AwaitRequestDuringStartupDelay();
 StartRequest AskWhatToDoWithoutBootDevice();
 
+// Waits for Enter.
+void ShowNotice(CText message);
 [[noreturn]] void StopWithMessage(CText message);
 
 }  // namespace qv::board

@@ -2,6 +2,7 @@
 
 #include "board/boot-manager/start_screen.h"
 #include "board/protocols.h"
+#include "lib/driver-support/cmos.h"
 #include "lib/uefi/protocols.h"
 #include "lib/uefi/variables.h"
 #include "qv/authentication.h"
@@ -30,6 +31,12 @@ void AuthenticateAtPowerOn() {
     StopWithMessage(u"The power-on authentication failed.");
   }
   Ignore(authentication->ProcessPendingPowerOnPassword());
+}
+
+void AnswerOptionRomRequest() {
+  if (CmosReadItem(CmosItem::kStartRequest) != kOptionRomManagementRequest) return;
+  CmosWriteItem(CmosItem::kStartRequest, 0);
+  ShowNotice(u"This board has no option ROM management.");
 }
 
 void EnterSetup() {

@@ -1,11 +1,13 @@
-// The boot manager's calls into the product that may prompt. Without the product's protocol, each
-// does nothing.
+// The steps of a boot that may prompt. One that needs a protocol does nothing without it.
 #pragma once
 
 namespace qv::board {
 
 // Returns only when the machine may boot.
 void AuthenticateAtPowerOn();
+
+// Setup can leave a request in CMOS, which blocks the fast path until it is taken.
+void AnswerOptionRomRequest();
 
 void EnterSetup();
 void StartUserRecovery();

@@ -1,7 +1,7 @@
 // The services of the board's platform driver, each in a file of its own.
 #pragma once
 
-#include "lib/uefi/protocols.h"
+#include "board/install_service.h"
 
 namespace qv::board {
 
@@ -13,12 +13,5 @@ Status StartRandomService();
 Status StartLanguageService();
 Status StartSettingStrings();
 Status StartFeatureQuery();
-
-// For the rest of this boot: the driver is never unloaded.
-template <Protocol P>
-Status InstallService(const P& table) {
-  Handle handle = nullptr;
-  return phase::InstallProtocol(&handle, P::kGuid, const_cast<P*>(&table));
-}
 
 }  // namespace qv::board

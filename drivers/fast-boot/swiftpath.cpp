@@ -22,7 +22,8 @@ Boolean EFIAPI FastBootIsActive() { return IsFastBootPath(); }
 }  // namespace
 
 Status Swiftpath::Start() {
-  Ignore(variables_ready_.WatchProtocol<VariableArchProtocol>(Bind<&Swiftpath::FastBootDecide>(this)));
+  Ignore(
+      variables_ready_.WatchProtocol<VariableArchProtocol>(Bind<&Swiftpath::FastBootDecide>(this)));
   variables_ready_.Signal();
   return Status::kSuccess;
 }
@@ -53,7 +54,8 @@ Status Swiftpath::OfferFastBoot() {
 
   static constexpr FastBootProtocol kService{FastBootBootNow, FastBootIsActive};
   TRY(service_.Install(&kService));
-  Ignore(setup_ready_.WatchProtocol<SetupReadyProtocol>(Bind<&Swiftpath::FastBootSataPortNotify>(this)));
+  Ignore(setup_ready_.WatchProtocol<SetupReadyProtocol>(
+      Bind<&Swiftpath::FastBootSataPortNotify>(this)));
   SetFastPathBit(true);
   return Status::kSuccess;
 }
