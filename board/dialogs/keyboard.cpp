@@ -26,7 +26,8 @@ Result<InputKey> Keyboard::Wait() {
   TRY(BootServices().WaitForEvent(timer_ ? 2 : 1, events, &index));
 
   InputKey key{};
-  if (events[index] != timer_) return input->ReadKeyStroke(input, &key).IsError() ? InputKey{} : key;
+  if (events[index] != timer_)
+    return input->ReadKeyStroke(input, &key).IsError() ? InputKey{} : key;
   if (--*seconds_left_ == 0) return Status::kTimeout;
   return key;
 }

@@ -201,7 +201,10 @@ class Layout {
   }
 
   Result<Canvas> Paint() const {
-    Canvas canvas{.columns = width_ + 2 * kMargin, .rows = Height(), .picture = picture_, .first_text_row = head_rows_};
+    Canvas canvas{.columns = width_ + 2 * kMargin,
+                  .rows = Height(),
+                  .picture = picture_,
+                  .first_text_row = head_rows_};
     TRY(canvas.cells.Resize(canvas.columns * canvas.rows));
     const auto cells_of = [&](size_t row) {
       return std::span(&canvas.cells[row * canvas.columns], canvas.columns);

@@ -6,7 +6,16 @@
 
 namespace qv::board {
 
-enum class Style : uint8_t { kText, kTitleBar, kTitle, kHighlight, kNote, kField, kButton, kSelected };
+enum class Style : uint8_t {
+  kText,
+  kTitleBar,
+  kTitle,
+  kHighlight,
+  kNote,
+  kField,
+  kButton,
+  kSelected
+};
 
 struct Cell {
   // In the second cell of a wide character.

@@ -55,7 +55,8 @@ void PaintGlyph(char16_t character, BltPixel color, std::span<BltPixel> strip, s
   ImageOutput* answer = nullptr;
   if (!font || font->GetGlyph(font, character, nullptr, &answer, nullptr).IsError()) return;
   const auto glyph = PoolPtr<ImageOutput>::Adopt(answer);
-  const auto pixels = PoolVector<BltPixel>::Adopt(glyph->bitmap, size_t{glyph->width} * glyph->height);
+  const auto pixels =
+      PoolVector<BltPixel>::Adopt(glyph->bitmap, size_t{glyph->width} * glyph->height);
 
   const size_t strip_width = strip.size() / kGlyphHeight;
   for (size_t y = 0; y < std::min<size_t>(glyph->height, kGlyphHeight); ++y) {

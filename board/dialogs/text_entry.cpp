@@ -39,7 +39,8 @@ class LayoutMenu {
     if (layouts_.empty()) return Status::kNotFound;
     DialogItems items;
     for (const KeyboardLayoutItem* layout : layouts_) TRY(items.Add({.text = layout->name}));
-    const Box box{.title = menu_->title, .items = Elements(items.list()), .selected_item = current_};
+    const Box box{
+        .title = menu_->title, .items = Elements(items.list()), .selected_item = current_};
     const size_t picked = TRY(AskForChoice(display, box, std::nullopt));
     TRY(menu_->OnPicked(layouts_[picked]->layout));
     current_ = picked;
