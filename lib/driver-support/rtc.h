@@ -23,4 +23,19 @@ RtcTime ReadRtcTime();
 // The year's first two digits come from the century register.
 RtcTime ReadRtcClock();
 
+// The alarm knows neither year nor month.
+struct RtcAlarm {
+  friend constexpr bool operator==(RtcAlarm, RtcAlarm) = default;
+
+  uint8_t day;
+  uint8_t hour;
+  uint8_t minute;
+};
+
+RtcAlarm ReadRtcAlarm();
+// For the start of that minute.
+void WriteRtcAlarm(RtcAlarm alarm);
+bool IsRtcAlarmEnabled();
+void EnableRtcAlarm(bool enable);
+
 }  // namespace qv
