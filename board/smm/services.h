@@ -1,0 +1,13 @@
+// The services of the board's SMM driver, each in a file of its own. A new handler of messages
+// takes a file (see messages.h), a line here and a line in main.cpp.
+#pragma once
+
+#include "board/install_service.h"
+
+namespace qv::board {
+
+Status StartDispatchers();
+Status StartVariableServices();
+Status StartWakeServices();
+
+}  // namespace qv::board
