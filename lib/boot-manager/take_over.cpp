@@ -71,8 +71,11 @@ Status WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
   const bool restore =
       backup && (backup->flags.platform_option || ClaimDeviceOfBackup(*backup, devices));
   const Status withdrawn = restore ? WriteLoadOption(*backup) : DeleteBootOption(number);
-  // The backup then stays for the next boot's attempt.
-  if (withdrawn.IsError()) return Status::kSuccess;
+  if (withdrawn.IsError()) {
+    // The next boot tries again. Until then the disk must not get a second option.
+    if (restore) ClaimDeviceOfBackup(*backup, devices);
+    return Status::kSuccess;
+  }
   Ignore(DeleteBootOptionBackup(number));
   if (restore) option = *std::move(backup);
   return Status::kSuccess;
