@@ -116,7 +116,7 @@ class Machine:
             return all(text in screen for text in texts) and not (without and without in screen)
 
         description = f"a screen with {texts}" + (f" and without {without!r}" if without else "")
-        return self._wait_for_screen_that(matches, description)
+        return self.wait_for_screen_that(matches, description)
 
     def screenshot(self, name: str = "screen") -> Path:
         path = self.folder / f"{name}.png"
@@ -151,14 +151,14 @@ class Machine:
 
     def select(self, text: str) -> Screen:
         """Moves the form browser's highlight to the row, or pop-up entry, that holds `text`."""
-        screen = self._wait_for_screen_that(lambda now: bool(now.highlight), "a highlighted row")
+        screen = self.wait_for_screen_that(lambda now: bool(now.highlight), "a highlighted row")
         key = "up" if screen.is_higher_in_list(text) else "down"  # Pages wrap; pop-up lists do not.
         for _ in range(LONGEST_MENU):
             if text in screen.selected:
                 return screen
             before = screen.runs
             self.press(key)
-            screen = self._wait_for_screen_that(
+            screen = self.wait_for_screen_that(
                 lambda now: bool(now.highlight) and now.runs != before,
                 f"the highlight to move towards {text!r}",
             )
@@ -199,7 +199,7 @@ class Machine:
             return crash.group().strip()
         return None if self.emulator.running else "the machine is off"
 
-    def _wait_for_screen_that(self, matches: Callable[[Screen], bool], what: str) -> Screen:
+    def wait_for_screen_that(self, matches: Callable[[Screen], bool], what: str) -> Screen:
         def drawn() -> Screen | None:
             if not matches(self.screen):
                 return None

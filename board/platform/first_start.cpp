@@ -1,8 +1,8 @@
 // What a factory would have left in the variable store.
 #include "board/languages.h"
 #include "board/platform/services.h"
+#include "board/settings/catalogue.h"
 #include "lib/uefi/variables.h"
-#include "qv/boot_order.h"
 #include "qv/factory.h"
 #include "qv/settings.h"
 
@@ -30,29 +30,11 @@ void CreateFactoryData() {
   CreateIfMissing(kTagsVariable, {.asset_tracking_number = u"ASSET-0001", .ownership_tag = u""});
 }
 
-// Without these nothing is eligible to boot.
-void CreateBootSettings() {
-  BootOrderRecord empty_order{};
-  empty_order.list_enabled = true;
-  CreateIfMissing(kUefiBootOrderVariable, empty_order);
-  CreateIfMissing(kLegacyBootOrderVariable, empty_order);
-
-  BootOptionsRecord boot_options{};
-  boot_options.network_boot = kSettingOn;
-  boot_options.cd_rom_boot = true;
-  boot_options.usb_storage_boot = true;
-  CreateIfMissing(kBootOptionsVariable, boot_options);
-
-  SecurityOptionsRecord security_options{};
-  security_options.minimum_password_length = 8;
-  CreateIfMissing(kSecurityOptionsVariable, security_options);
-}
-
 }  // namespace
 
 void CreateFirstStartVariables() {
   CreateFactoryData();
-  CreateBootSettings();
+  Ignore(CreateSettingsOnFirstStart());
   CreateIfMissing(kLanguageVariable, {"en-US"});
 }
 

@@ -25,6 +25,10 @@ inline constexpr uint16_t kLegacyOrderQuestion = 0x3106;
 inline constexpr uint16_t kUefiOrderQuestion = 0x3107;
 inline constexpr uint16_t kExportEventLogQuestion = 0x3108;
 
+// Questions that have a handler but no callback flag: it runs only if the front end calls it.
+inline constexpr uint16_t kOptionRomPolicyQuestion = 0x3001;
+inline constexpr uint16_t kWakeOnLanQuestion = 0x8001;
+
 struct SetupFormSetHandleProtocol {
   static constexpr Guid kGuid = "456D3AC5-CAF0-4E4A-A06C-9EBE60D3C5F1"_guid;
   // Null for a GUID that is none of the four form sets.

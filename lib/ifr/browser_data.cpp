@@ -5,21 +5,25 @@
 
 namespace qv::ifr {
 
-Status GetBrowserData(CText name, const Guid& vendor, MutableBytes data) {
-  auto* browser = TRY(Require<FormBrowser2Protocol>());
+Result<PoolText> GetBrowserElements(FormBrowser2Protocol& browser,
+                                    decltype(FormBrowser2Protocol::BrowserCallback) ask, CText name,
+                                    const Guid& vendor) {
   size_t size = 0;
   char16_t no_room = 0;
-  if (browser->BrowserCallback(browser, &size, &no_room, true, &vendor, name.c_str()) !=
-      Status::kBufferTooSmall) {
+  if (ask(&browser, &size, &no_room, true, &vendor, name.c_str()) != Status::kBufferTooSmall) {
     return Status::kNotFound;
   }
-  auto elements = TRY(PoolVector<char16_t>::Allocate(size / sizeof(char16_t) + 1));
-  if (browser->BrowserCallback(browser, &size, elements.data(), true, &vendor, name.c_str())
-          .IsError() ||
-      ElementsToBlock(SlotText(elements), data).IsError()) {
+  auto text = TRY(PoolVector<char16_t>::Allocate(size / sizeof(char16_t) + 1));
+  if (ask(&browser, &size, text.data(), true, &vendor, name.c_str()).IsError()) {
     return Status::kNotFound;
   }
-  return Status::kSuccess;
+  return PoolText::Adopt(text.Release());
+}
+
+Status GetBrowserData(CText name, const Guid& vendor, MutableBytes data) {
+  auto& browser = *TRY(Require<FormBrowser2Protocol>());
+  const PoolText elements = TRY(GetBrowserElements(browser, browser.BrowserCallback, name, vendor));
+  return ElementsToBlock(elements, data).IsError() ? Status::kNotFound : Status::kSuccess;
 }
 
 Status SetBrowserData(CText name, const Guid& vendor, Bytes data) {

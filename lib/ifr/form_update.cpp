@@ -12,23 +12,6 @@ bool IsLabel(const Op& op, LabelId label) {
          extension->kind == ExtensionOp::Kind::kLabel && extension->number == label;
 }
 
-// The opcodes between the two labels.
-std::optional<Bytes> FindPlace(const Package& package, FormPlace place) {
-  bool in_form = false;
-  const uint8_t* start = nullptr;
-  for (const Op op : Opcodes(package.body())) {
-    if (const std::optional<FormOp> form = op.As<FormOp>()) {
-      in_form = form->id == place.form;
-      start = nullptr;
-    } else if (start && IsLabel(op, place.end_label)) {
-      return Bytes(start, op.bytes().data());
-    } else if (in_form && IsLabel(op, place.start_label)) {
-      start = op.bytes().data() + op.bytes().size();
-    }
-  }
-  return std::nullopt;
-}
-
 // Appends `package` with `replacement` in place of `old`, which lies inside it.
 Status AppendSpliced(PoolBytes& packages, const Package& package, Bytes old, Bytes replacement) {
   const Bytes before(package.body().data(), old.data());
@@ -49,6 +32,22 @@ Status FormLines::Add(Opcode opcode, Scope scope, Bytes operands, Bytes tail) {
   return Status::kSuccess;
 }
 
+std::optional<Bytes> FindPlace(Bytes opcodes, FormPlace place) {
+  bool in_form = false;
+  const uint8_t* start = nullptr;
+  for (const Op op : Opcodes(opcodes)) {
+    if (const std::optional<FormOp> form = op.As<FormOp>()) {
+      in_form = form->id == place.form;
+      start = nullptr;
+    } else if (start && IsLabel(op, place.end_label)) {
+      return Bytes(start, op.bytes().data());
+    } else if (in_form && IsLabel(op, place.start_label)) {
+      start = op.bytes().data() + op.bytes().size();
+    }
+  }
+  return std::nullopt;
+}
+
 Status UpdateForm(HiiHandle handle, FormPlace place, const FormLines& lines) {
   const PoolBytes list = TRY(ExportPackageList(handle));
   // An update replaces all of a list's form packages, so the untouched ones go along.
@@ -56,7 +55,7 @@ Status UpdateForm(HiiHandle handle, FormPlace place, const FormLines& lines) {
   bool found = false;
   for (const Package package : PackagesOfList(list)) {
     if (package.type() != HiiPackageType::kForms) continue;
-    const std::optional<Bytes> old = found ? std::nullopt : FindPlace(package, place);
+    const std::optional<Bytes> old = found ? std::nullopt : FindPlace(package.body(), place);
     TRY(old ? AppendSpliced(form_packages, package, *old, lines.bytes())
             : form_packages.AppendAll(package.bytes()));
     found = found || old;

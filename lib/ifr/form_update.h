@@ -23,13 +23,15 @@ class FormLines {
   }
   Status EndScope() { return Add(Opcode::kEnd, Scope::kNone, {}, {}); }
 
-  Bytes bytes() const { return bytes_; }
-
- private:
   template <class Operands>
   Status Add(const Operands& operands, Scope scope = Scope::kNone, Bytes tail = {}) {
     return Add(Operands::kOpcode, scope, BytesOf(operands), tail);
   }
+  Status AddOpcodes(Bytes opcodes) { return bytes_.AppendAll(opcodes); }
+
+  Bytes bytes() const { return bytes_; }
+
+ private:
   Status Add(Opcode opcode, Scope scope, Bytes operands, Bytes tail);
 
   PoolBytes bytes_;
@@ -41,6 +43,9 @@ struct FormPlace {
   LabelId start_label;
   LabelId end_label;
 };
+
+// The opcodes that stand at `place` among those of a form set.
+std::optional<Bytes> FindPlace(Bytes opcodes, FormPlace place);
 
 // Replaces what stands at `place` in the forms of `handle`. The labels stay, so it can be done
 // again. kNotFound when there is no such place.

@@ -101,10 +101,8 @@ enum : QuestionId {
   kRestoreSecurityYesQuestion = 0x201D,
   kCreateAdminPasswordQuestion = 0x2027,
   kCreatePowerOnPasswordQuestion = 0x2028,
-  kOptionRomPolicyQuestion = 0x3001,
   kFastBootQuestion = 0x3002,
   kSmbiosUuidQuestion = 0x302D,
-  kWakeOnLanQuestion = 0x8001,
   kOptionRomManagementQuestion = 0xF001,
 };
 

@@ -100,10 +100,6 @@ Item Label(LabelId label) {
 
 QuestionItem Link(Caption caption, FormId form) { return Unbound<RefOp>(caption, form); }
 
-QuestionItem LinkToFormSet(Caption caption, const Guid& form_set) {
-  return Unbound<FormSetRefOp>(caption, FormId{}, QuestionId{}, form_set);
-}
-
 QuestionItem Action(Caption caption, QuestionId id) {
   return Unbound<ActionOp>(caption).Interactive(id);
 }

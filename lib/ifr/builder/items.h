@@ -69,7 +69,6 @@ Item TextLine(Caption caption, StringId value = kNoString);
 Item Label(LabelId label);
 
 QuestionItem Link(Caption caption, FormId form);
-QuestionItem LinkToFormSet(Caption caption, const Guid& form_set);
 QuestionItem Action(Caption caption, QuestionId id);
 QuestionItem CheckBox(const Field& field, Caption caption);
 QuestionItem OneOf(const Field& field, Caption caption, const Options& options);

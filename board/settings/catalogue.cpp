@@ -1,0 +1,98 @@
+#include "board/settings/catalogue.h"
+
+#include "board/protocols.h"
+#include "lib/ifr/opcodes.h"
+#include "lib/uefi/variables.h"
+#include "qv/boot_order.h"
+#include "qv/factory.h"
+#include "qv/platform_settings/devices.h"
+#include "qv/platform_support.h"
+#include "qv/setup_display.h"
+#include "qv/setup_form_packages.h"
+
+namespace qv::board {
+namespace {
+
+constexpr Variable<Boolean> kSettingsCreatedVariable{u"SettingsCreated", kBoardVariableGuid,
+                                                     kPersistentPreBoot};
+
+template <class... Records>
+bool IsOneOf(const ifr::Varstore& varstore, const Variable<Records>&... variables) {
+  return ((varstore.name.view() == variables.name && varstore.vendor == variables.vendor) || ...);
+}
+
+bool IsFlagRecord(const ifr::Varstore& varstore) {
+  return IsOneOf(varstore, kPlatformSupportVariable, kSetupMemFlagsVariable,
+                 kSetupMiscMemFlagsVariable, kSecurityMemFlagsVariable,
+                 kMudAndSysIdsDisplayVariable, kRestoreApplyDisplayVariable, kPwDisplayVariable,
+                 kSecurePlatformManagementDisplayVariable, kQvCpuFlagsVariable);
+}
+
+Setting::Kind KindOf(const ifr::Varstore& varstore, bool on_security_pages) {
+  if (varstore.vendor == kFactoryVariableGuid || IsOneOf(varstore, kTagsVariable)) {
+    return Setting::Kind::kIdentity;
+  }
+  if (IsOneOf(varstore, kQvZorVariable)) return Setting::Kind::kRecovery;
+  return on_security_pages ? Setting::Kind::kSecurity : Setting::Kind::kGeneral;
+}
+
+template <class Record>
+void SetDefault(ifr::VarstoreList& list, const Variable<Record>& variable,
+                const std::type_identity_t<Record>& record) {
+  if (ifr::Varstore* varstore = ifr::FindVarstore(list, variable.name, variable.vendor)) {
+    CopyMemBounded(varstore->defaults, BytesOf(record));
+  }
+}
+
+// What the forms leave to the platform: the boot lists are in use, and this is what it is fitted with.
+void AddBoardDefaults(ifr::VarstoreList& list) {
+  SetDefault(list, kUefiBootOrderVariable, {.list_enabled = true});
+  SetDefault(list, kLegacyBootOrderVariable, {.list_enabled = true});
+  SetDefault(list, kUuidOverrideVariable, kBlankUuid);
+  SetDefault(list, kAudioAlertVariable, {.supported = true});
+  SetDefault(list, kExpansionSlotInfoVariable, {.present = {true, true, true, true}});
+  SetDefault(list, kUsbPortsPresentVariable,
+             {.front = {true, true}, .rear = {true, true, true, true}});
+}
+
+Status AddVarstoresOf(Bytes package, ifr::VarstoreList& list) {
+  return ifr::MergeVarstores(ifr::FindFormSet(ifr::Packages(package)), list);
+}
+
+}  // namespace
+
+Result<PoolVector<Setting>> ListSettings() {
+  // The third platform has every setting of the other two, so one variable store serves all boards.
+  const SetupFormPackages& forms = SetupFormPackagesOf(kThirdPlatform);
+  ifr::VarstoreList varstores;
+  TRY(AddVarstoresOf(forms.security, varstores));
+  const size_t security_count = varstores.size();
+  TRY(AddVarstoresOf(forms.main, varstores));
+  TRY(AddVarstoresOf(forms.advanced, varstores));
+  AddBoardDefaults(varstores);
+
+  PoolVector<Setting> settings;
+  for (size_t i = 0; i < varstores.size(); ++i) {
+    if (IsFlagRecord(varstores[i])) continue;
+    const Setting::Kind kind = KindOf(varstores[i], i < security_count);
+    TRY(settings.Append({std::move(varstores[i]), kind}));
+  }
+  return settings;
+}
+
+Status CreateMissingSettings() {
+  for (const Setting& setting : TRY(ListSettings())) {
+    if (setting.kind == Setting::Kind::kRecovery) continue;
+    if (ReadVariable(setting.name, setting.vendor, {}).status() != Status::kNotFound) continue;
+    TRY(WriteVariable(setting.name, setting.vendor, kPersistent, setting.defaults));
+  }
+  return Status::kSuccess;
+}
+
+Status CreateSettingsOnFirstStart() {
+  if (ReadVariable(kSettingsCreatedVariable)) return Status::kSuccess;
+  TRY(CreateMissingSettings());
+  return WriteVariable(kSettingsCreatedVariable, true);
+}
+
+}  // namespace qv::board

@@ -1,0 +1,28 @@
+// The stored settings of the board and their factory values. The setup forms say which there are.
+#pragma once
+
+#include "lib/ifr/varstores.h"
+#include "uefi/variable.h"
+
+namespace qv::board {
+
+struct Setting : ifr::Varstore {
+  enum class Kind {
+    kGeneral,
+    kSecurity,
+    kRecovery,  // OS recovery has a default of its own, and sees to it when the variable is missing.
+    kIdentity,  // Belongs to this one machine, so that no set of defaults touches it.
+  };
+
+  Kind kind;
+};
+
+// Every variable behind the forms but the flags that last for one boot, always in the same order.
+Result<PoolVector<Setting>> ListSettings();
+
+// Setup can change a variable but not create it.
+Status CreateMissingSettings();
+// The same, at the cost of a single read on every later start.
+Status CreateSettingsOnFirstStart();
+
+}  // namespace qv::board

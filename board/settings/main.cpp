@@ -1,0 +1,4 @@
+#include "board/settings/defaults.h"
+#include "lib/uefi/driver.h"
+
+qv::Status qv::ImageMain(SystemTable&) { return StartDriver<board::DefaultsHandler>(); }
