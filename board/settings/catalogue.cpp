@@ -44,7 +44,8 @@ void SetDefault(ifr::VarstoreList& list, const Variable<Record>& variable,
   }
 }
 
-// What the forms leave to the platform: the boot lists are in use, and this is what it is fitted with.
+// What the forms leave to the platform: the boot lists are in use, and this is what it is fitted
+// with.
 void AddBoardDefaults(ifr::VarstoreList& list) {
   SetDefault(list, kUefiBootOrderVariable, {.list_enabled = true});
   SetDefault(list, kLegacyBootOrderVariable, {.list_enabled = true});

@@ -10,7 +10,8 @@ struct Setting : ifr::Varstore {
   enum class Kind {
     kGeneral,
     kSecurity,
-    kRecovery,  // OS recovery has a default of its own, and sees to it when the variable is missing.
+    kRecovery,  // OS recovery has a default of its own, and sees to it when the variable is
+                // missing.
     kIdentity,  // Belongs to this one machine, so that no set of defaults touches it.
   };
 

@@ -95,6 +95,8 @@ Status EFIAPI OnMessage(Handle, const void*, void* message, size_t* size) {
 
 }  // namespace
 
-Status DefaultsHandler::Start() { return handler_.Register(SetupDefaultsSmmRequest::kGuid, OnMessage); }
+Status DefaultsHandler::Start() {
+  return handler_.Register(SetupDefaultsSmmRequest::kGuid, OnMessage);
+}
 
 }  // namespace qv::board

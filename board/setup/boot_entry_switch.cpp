@@ -82,7 +82,8 @@ Status SwitchBootEntry(QuestionId question, const HandlerRegistry& handlers,
   const Status status = handlers.Call(
       question == kSwitchUefiEntryQuestion ? kUefiOrderQuestion : kLegacyOrderQuestion, entry);
   if (status == Status::kUnsupported) {
-    return ShowMessageDialog(texts, strings::kSwitchEntry, {strings::kDeviceKindIsOff}, strings::kOk);
+    return ShowMessageDialog(texts, strings::kSwitchEntry, {strings::kDeviceKindIsOff},
+                             strings::kOk);
   }
   TRY(status);
   return SignalNamedEvent<SetupFormRefreshProtocol>();

@@ -1,5 +1,5 @@
-// The browser can reorder a boot list but not switch one of its entries on or off, so each list gets
-// an action below it that asks for an entry and hands it to the list's handler.
+// The browser can reorder a boot list but not switch one of its entries on or off, so each list
+// gets an action below it that asks for an entry and hands it to the list's handler.
 #pragma once
 
 #include "board/setup/handler_registry.h"

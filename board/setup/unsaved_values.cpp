@@ -34,7 +34,8 @@ Status UnsavedValues::Remember(const HiiConfigAccessProtocol* form_set) {
 Status UnsavedValues::BrowserCallback(FormBrowser2Protocol* self, size_t* size, char16_t* data,
                                       Boolean retrieve, const Guid* vendor, const char16_t* name) {
   const Setting* setting = retrieve && size && vendor ? started_->Find(name, *vendor) : nullptr;
-  if (!setting) return started_->original_.BrowserCallback(self, size, data, retrieve, vendor, name);
+  if (!setting)
+    return started_->original_.BrowserCallback(self, size, data, retrieve, vendor, name);
 
   const PoolText elements = TRY(started_->WholeValue(*setting));
   const Bytes answer = BytesWithTerminator(elements);
@@ -51,7 +52,8 @@ const Setting* UnsavedValues::Find(CText name, const Guid& vendor) const {
 }
 
 Result<PoolText> UnsavedValues::AskBrowser(const Setting& setting) const {
-  return ifr::GetBrowserElements(*browser_, original_.BrowserCallback, setting.name, setting.vendor);
+  return ifr::GetBrowserElements(*browser_, original_.BrowserCallback, setting.name,
+                                 setting.vendor);
 }
 
 // The stored value, under the edits of the form sets that were left, under those on the screen.
@@ -61,7 +63,8 @@ Result<PoolText> UnsavedValues::WholeValue(const Setting& setting) const {
   for (const Note& note : notes_) {
     if (note.setting == &setting) Ignore(ifr::ElementsToBlock(note.elements, value));
   }
-  if (const Result<PoolText> shown = AskBrowser(setting)) Ignore(ifr::ElementsToBlock(*shown, value));
+  if (const Result<PoolText> shown = AskBrowser(setting))
+    Ignore(ifr::ElementsToBlock(*shown, value));
   return ifr::BlockToElements(value);
 }
 

@@ -105,7 +105,8 @@ void Visit::OfferToSaveEdits() const {
 }
 
 Status SaveEdits() {
-  return TRY(Require<BrowserControlProtocol>())->Execute(BrowserControlProtocol::Action::kSubmit, 0);
+  return TRY(Require<BrowserControlProtocol>())
+      ->Execute(BrowserControlProtocol::Action::kSubmit, 0);
 }
 
 void SayThatBoardLacksIt(const DriverStrings& texts) {

@@ -1,5 +1,6 @@
 #include "lib/ifr/config_string.h"
 
+#include "qv/settings.h"
 #include "tests/fake/test.h"
 
 namespace qv::ifr {
@@ -26,7 +27,7 @@ TEST_F(ConfigStringTest, ParsesOnlyAWholeHeader) {
   const std::u16string guid = u"GUID=ce9e3bfbba4a3349b49db4d67d892351";
   const Result<ConfigHdr> header = ParseConfigHdr(guid + u"&NAME=00510416&PATH=00");
   ASSERT_OK(header);
-  EXPECT_EQ(header->vendor, "FB3B9ECE-4ABA-4933-B49D-B4D67D892351"_guid);
+  EXPECT_EQ(header->vendor, kSettingsVariableGuid);
   EXPECT_THAT(header->name, IsText(u"Q\u0416"));
 
   for (const std::u16string& bad : {std::u16string(), guid, guid + u"&NAME=0051",

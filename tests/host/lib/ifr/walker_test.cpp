@@ -26,8 +26,8 @@ class WalkerTest : public fake::FirmwareTest {
   HiiHandle Add(const std::string& opcodes) {
     Guid guid{};
     guid.bytes[0] = ++lists_;
-    return firmware.hii.Add({.guid = guid,
-                             .packages = {fake::Package(HiiPackageType::kForms, Hex(opcodes))}});
+    return firmware.hii.Add(
+        {.guid = guid, .packages = {fake::Package(HiiPackageType::kForms, Hex(opcodes))}});
   }
 
  private:
@@ -46,8 +46,8 @@ TEST_F(WalkerTest, ReadsDefaults) {
        "00 01 00 00"},
       {"the default option, in the question's width, without its padding",
        "050E" + At("01") + "01 0908 0000 10 00 07FF  0907 0000 20 00 09", "00 07 00 00"},
-      {"the last default of any store", "070E" + At("00") + "01 5B07 0000 01 3412  5B07 0100 01 7856",
-       "78 56 00 00"},
+      {"the last default of any store",
+       "070E" + At("00") + "01 5B07 0000 01 3412  5B07 0100 01 7856", "78 56 00 00"},
       {"an ordered list's options in their order and width",
        "230F" + At("00") + "0200 0908 0000 00 01 0200  0908 0000 00 01 0100  0908 0000 00 01 0300",
        "02 00 01 00"},
@@ -77,7 +77,7 @@ TEST_F(WalkerTest, ReadsDefaults) {
 
 TEST_F(WalkerTest, CollectsEachVarstoreOnceOverTheSmallerSize) {
   Add(kFormSet + Store("0300") + "070E" + At("00") + "01 5B07 0000 01 0102");
-  Add(Store("0100", "58"));  // No form set.
+  Add(Store("0100", "58"));                                    // No form set.
   Add(kFormSet + Store("0200", "42") + "0907 0000 00 00 00");  // Ends in a fault.
   Add(kFormSet + Store("0400") + "070E" + At("00") + "02 5B09 0000 02 00070809");
   Add(kFormSet + Store("0100"));
@@ -107,9 +107,9 @@ TEST_F(WalkerTest, UpdatesOnlyThePlaceInTheNamedForm) {
   EXPECT_THAT(UpdateForm(handle, {1, 3, 0xFFFF}, lines), FailsWith(Status::kNotFound));
   ASSERT_OK(UpdateForm(handle, {2, 4, 0xFFFF}, lines));
 
-  EXPECT_THAT(firmware.hii.Forms(handle),
-              IsBytes(before + "238F 0500 0600 0731 0900 0200 00 19 00  0907 0700 04 00 01  2902" +
-                      after));
+  EXPECT_THAT(
+      firmware.hii.Forms(handle),
+      IsBytes(before + "238F 0500 0600 0731 0900 0200 00 19 00  0907 0700 04 00 01  2902" + after));
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ using testing::UnorderedElementsAre;
 
 constexpr const Platform* kPlatforms[] = {&kFirstPlatform, &kSecondPlatform, &kThirdPlatform};
 
-ifr::Opcodes OpcodesOf(Bytes package) { return ifr::Opcodes(ifr::FindFormSet(ifr::Packages(package))); }
+ifr::Opcodes OpcodesOf(Bytes package) {
+  return ifr::Opcodes(ifr::FindFormSet(ifr::Packages(package)));
+}
 
 std::vector<Bytes> AllPackages(const Platform& platform) {
   const SetupFormPackages& forms = SetupFormPackagesOf(platform);
@@ -55,9 +57,11 @@ class Viewer {
     std::map<VarStoreId, std::string> names;
     for (const Op op : OpcodesOf(package)) {
       if (const auto varstore = op.As<ifr::VarstoreOp>()) {
-        names[VarStoreId{varstore->id}] = reinterpret_cast<const char*>(op.After<ifr::VarstoreOp>().data());
+        names[VarStoreId{varstore->id}] =
+            reinterpret_cast<const char*>(op.After<ifr::VarstoreOp>().data());
       } else if (const auto question = QuestionOf(op)) {
-        const std::string byte = names[VarStoreId{question->varstore}] + "[" + std::to_string(question->offset) + "]";
+        const std::string byte =
+            names[VarStoreId{question->varstore}] + "[" + std::to_string(question->offset) + "]";
         answers_[QuestionId{question->id}] = values[byte];
       }
     }
@@ -68,7 +72,8 @@ class Viewer {
     Look best = Look::kAbsent;
     for (const Op op : OpcodesOf(package_)) {
       Evaluate(op);
-      const bool is_line = QuestionOf(op) || op.code() == Opcode::kText || op.code() == Opcode::kSubtitle;
+      const bool is_line =
+          QuestionOf(op) || op.code() == Opcode::kText || op.code() == Opcode::kSubtitle;
       if (is_line && prompts.contains(Operand(op, 0))) best = std::max(best, CurrentLook());
       if (op.bytes()[1] & static_cast<uint8_t>(ifr::Scope::kOpen)) scopes_.push_back(op.code());
     }
@@ -79,7 +84,9 @@ class Viewer {
   static uint16_t Operand(const Op& op, size_t index) {
     return fake::RecordIn<uint16_t>(op.bytes(), sizeof(ifr::OpcodeHeader) + 2 * index);
   }
-  static bool IsConditional(Opcode code) { return code == Opcode::kSuppressIf || code == Opcode::kGrayOutIf; }
+  static bool IsConditional(Opcode code) {
+    return code == Opcode::kSuppressIf || code == Opcode::kGrayOutIf;
+  }
 
   unsigned Pop() {
     const unsigned top = stack_.back();
@@ -90,13 +97,20 @@ class Viewer {
   // A condition's result stays on the stack until its scope ends.
   void Evaluate(const Op& op) {
     switch (op.code()) {
-      case Opcode::kTrue: return stack_.push_back(true);
-      case Opcode::kUint16: return stack_.push_back(Operand(op, 0));
-      case Opcode::kQuestionValue: return stack_.push_back(answers_.at(Operand(op, 0)));
-      case Opcode::kQuestionEquals: return stack_.push_back(answers_.at(Operand(op, 0)) == Operand(op, 1));
-      case Opcode::kNot: return stack_.push_back(!Pop());
-      case Opcode::kAnd: return stack_.push_back(Pop() & Pop());
-      case Opcode::kOr: return stack_.push_back(Pop() | Pop());
+      case Opcode::kTrue:
+        return stack_.push_back(true);
+      case Opcode::kUint16:
+        return stack_.push_back(Operand(op, 0));
+      case Opcode::kQuestionValue:
+        return stack_.push_back(answers_.at(Operand(op, 0)));
+      case Opcode::kQuestionEquals:
+        return stack_.push_back(answers_.at(Operand(op, 0)) == Operand(op, 1));
+      case Opcode::kNot:
+        return stack_.push_back(!Pop());
+      case Opcode::kAnd:
+        return stack_.push_back(Pop() & Pop());
+      case Opcode::kOr:
+        return stack_.push_back(Pop() | Pop());
       case Opcode::kLessThan: {
         const unsigned right = Pop();
         return stack_.push_back(Pop() < right);
@@ -104,7 +118,8 @@ class Viewer {
       case Opcode::kEnd:
         if (IsConditional(scopes_.back())) Pop();
         return scopes_.pop_back();
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -126,7 +141,8 @@ class Viewer {
 
 class FormsTest : public fake::FirmwareTest {
  protected:
-  Look LookOf(std::u16string_view prompt, Values values, const Platform& platform = kSecondPlatform) {
+  Look LookOf(std::u16string_view prompt, Values values,
+              const Platform& platform = kSecondPlatform) {
     HiiPackageList texts;
     EXPECT_OK(texts.Add({}, {strings::kPackages}));
     std::set<StringId> ids;
@@ -178,7 +194,9 @@ constexpr char kVarstores[] =
 
 TEST_F(FormsTest, DeclareTheVarstoresOfTheirPlatform) {
   const std::set<std::string> lacking[] = {
-      {"QvZor:4", "QvOsRecoveryOptionsName:1", "VeskConfiguration:1"}, {"DashCtrlFbFactoryConfigFlags:1"}, {}};
+      {"QvZor:4", "QvOsRecoveryOptionsName:1", "VeskConfiguration:1"},
+      {"DashCtrlFbFactoryConfigFlags:1"},
+      {}};
   for (const Platform* platform : kPlatforms) {
     std::set<std::string> expected;
     std::istringstream words(kVarstores);
@@ -210,7 +228,8 @@ TEST_F(FormsTest, DeclareTheDefaultsThatOtherDriversRelyOn) {
       {u"PwrOnFromKBPort", "00"},
   };
   for (const auto& [name, defaults] : cases) {
-    EXPECT_THAT(ifr::FindVarstore(varstores, name, kSettingsVariableGuid)->defaults, fake::IsBytes(defaults))
+    EXPECT_THAT(ifr::FindVarstore(varstores, name, kSettingsVariableGuid)->defaults,
+                fake::IsBytes(defaults))
         << fake::ToString(name);
   }
 }
@@ -246,7 +265,8 @@ TEST_F(FormsTest, LabelsStandWhereOtherDriversLookForThem) {
     for (const Op op : OpcodesOf(package)) {
       if (const auto form = op.As<ifr::FormOp>()) current = form->id;
       const auto label = op.As<ifr::ExtensionOp>();
-      if (label && label->kind == ifr::ExtensionOp::Kind::kLabel) by_form[current].push_back(+label->number);
+      if (label && label->kind == ifr::ExtensionOp::Kind::kLabel)
+        by_form[current].push_back(+label->number);
     }
     return by_form;
   };
@@ -254,8 +274,11 @@ TEST_F(FormsTest, LabelsStandWhereOtherDriversLookForThem) {
   const SetupFormPackages& forms = SetupFormPackagesOf(kFirstPlatform);
   EXPECT_EQ(labels(forms.main), (Labels{{3, {0x0F, 0xFFFF}}, {14, {0x0E, 0xFFFF}}}));
   EXPECT_EQ(labels(forms.security), (Labels{{8, {0x0A, 0xFFFF}}, {10, {1, 2}}}));
-  EXPECT_EQ(labels(forms.advanced), (Labels{{1, {1, 0xFFFF}}, {2, {4, 0xFFFF, 3, 0xFFFF}}, {6, {0x3F, 0xFFFF}},
-                                            {7, {0x86F0, 0xFFFF}}, {9, {0x0A, 0xFFFF}}}));
+  EXPECT_EQ(labels(forms.advanced), (Labels{{1, {1, 0xFFFF}},
+                                            {2, {4, 0xFFFF, 3, 0xFFFF}},
+                                            {6, {0x3F, 0xFFFF}},
+                                            {7, {0x86F0, 0xFFFF}},
+                                            {9, {0x0A, 0xFFFF}}}));
 }
 
 TEST_F(FormsTest, ExactlyTheQuestionsWithHandlersAreInteractive) {
@@ -278,11 +301,13 @@ TEST_F(FormsTest, ExactlyTheQuestionsWithHandlersAreInteractive) {
       for (const Op op : OpcodesOf(package)) {
         const std::optional<ifr::Question> question = QuestionOf(op);
         if (!question || (question->id & 0xF000) == 0x4000) continue;
-        (question->flags & ifr::Question::kCallback ? interactive : plain_with_fixed_id).insert(+question->id);
+        (question->flags & ifr::Question::kCallback ? interactive : plain_with_fixed_id)
+            .insert(+question->id);
       }
     }
     EXPECT_THAT(interactive, testing::ContainerEq(expected));
-    EXPECT_THAT(plain_with_fixed_id, UnorderedElementsAre(0x3001, platform->number == 3 ? 127 : 0x8001));
+    EXPECT_THAT(plain_with_fixed_id,
+                UnorderedElementsAre(0x3001, platform->number == 3 ? 127 : 0x8001));
   }
 }
 
@@ -307,7 +332,11 @@ TEST_F(FormsTest, FlagsHideAndGreyTheirLines) {
       {u"Network Controller Configuration Restore", "SecurityMemFlags[7]", kNormal, kHidden},
       {u"Ready BIOS for Device Guard Use", "SecurityMemFlags[7]", kGrey, kNormal},
       {u"Clear Secure Boot keys", "SecurityMemFlags[9]", kGrey, kNormal},
-      {u"Enable MS UEFI CA key", "QV_SecurityOptions[9]", kNormal, kGrey, {{"SecurityMemFlags[9]", 1}}},
+      {u"Enable MS UEFI CA key",
+       "QV_SecurityOptions[9]",
+       kNormal,
+       kGrey,
+       {{"SecurityMemFlags[9]", 1}}},
       {u"Legacy Boot Order", "QV_SecurityOptions[7]", kGrey, kNormal},
       {u"System IDs", "MudAndSysIdsDisplay[1]", kNormal, kGrey},
       {u"Apply Custom Defaults and Exit", "RestoreApplyDisplay[2]", kNormal, kGrey},
@@ -316,7 +345,11 @@ TEST_F(FormsTest, FlagsHideAndGreyTheirLines) {
       {u"Super I/O Firmware Version", "PlatformSupport[16]", kNormal, kHidden},
       {u"Parallel Port B", "PlatformSupport[23]", kHidden, kNormal},
       {u"TPM Embedded Security", "PlatformSupport[24]", kHidden, kNormal},
-      {u"TPM Embedded Security", "FactoryConfigFlags[4]", kNormal, kHidden, {{"PlatformSupport[24]", 1}}},
+      {u"TPM Embedded Security",
+       "FactoryConfigFlags[4]",
+       kNormal,
+       kHidden,
+       {{"PlatformSupport[24]", 1}}},
       {u"Clear Password Jumper", "PlatformSupport[27]", kHidden, kNormal},
       {u"BIOS Update Preferences", "FactoryConfigFlags[14]", kNormal, kHidden},
       {u"Audio Alerts During Boot", "QV_AudioAlert[1]", kHidden, kNormal},
