@@ -26,8 +26,8 @@ endfunction()
 function(qv_flash_images)
   set(variables ${PROJECT_BINARY_DIR}/images/vars.fd)
   add_custom_command(OUTPUT ${variables}
-    COMMAND ${CMAKE_COMMAND} -E copy ${QV_STOCK_VARIABLES} ${variables}
-    DEPENDS ${QV_STOCK_VARIABLES})
+    COMMAND ${QV_PYTHON} -m tools.first_start_variables ${QV_STOCK_VARIABLES} ${variables}
+    DEPENDS ${QV_STOCK_VARIABLES} ${PROJECT_SOURCE_DIR}/tools/first_start_variables.py)
   add_custom_target(images ALL)
   foreach(board IN LISTS QV_PLATFORMS)
     _qv_flash_image(${board} ${variables})

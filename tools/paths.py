@@ -9,7 +9,7 @@ FLASH_FILES = BUILD / "flash-files"
 TEST_PROGRAMS = BUILD / "test-programs"
 GUEST = BUILD / "guest"
 
-EMPTY_VARIABLES = IMAGES / "vars.fd"
+FIRST_START_VARIABLES = IMAGES / "vars.fd"
 GUEST_DISK = GUEST / "disk.img"
 
 STOCK_FIRMWARE = Path("/usr/share/OVMF/OVMF_CODE_4M.secboot.fd")

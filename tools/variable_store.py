@@ -9,7 +9,7 @@ from dataclasses import dataclass
 from pathlib import Path
 from uuid import UUID
 
-from tools.paths import EMPTY_VARIABLES
+from tools.paths import FIRST_START_VARIABLES
 
 GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 SETTINGS_VARIABLE = "FB3B9ECE-4ABA-4933-B49D-B4D67D892351"
@@ -46,9 +46,9 @@ def _align(offset: int) -> int:
 
 
 class VariableStore:
-    """A copy of a variable flash in memory; by default the empty one."""
+    """A copy of a variable flash in memory; by default the one for a first start."""
 
-    def __init__(self, path: Path = EMPTY_VARIABLES):
+    def __init__(self, path: Path = FIRST_START_VARIABLES):
         self._flash = bytearray(path.read_bytes())
         (store,) = struct.unpack_from("<H", self._flash, _VOLUME_HEADER_SIZE_OFFSET)
         (size,) = _STORE_HEADER.unpack_from(self._flash, store)

@@ -48,6 +48,8 @@ constexpr size_t kTitleBarHeight = kGlyphHeight + 2 * kTitlePadding;
 // In characters, on both sides together.
 constexpr size_t kFreeColumns = 4;
 constexpr size_t kFreeRows = 2;
+// Longer rows are hard to read.
+constexpr size_t kWidestBox = 124;
 
 // The font comes in the system's colours, whose background is black.
 void PaintGlyph(char16_t character, BltPixel color, std::span<BltPixel> strip, size_t x) {
@@ -78,7 +80,7 @@ std::optional<Room> Screen::Attach() {
   output_ = ProtocolOn<GraphicsOutputProtocol>(System().console_out_handle);
   if (!output_) return std::nullopt;
   const GraphicsModeInformation& info = *output_->mode->info;
-  return Room{.columns = info.horizontal_resolution / kGlyphWidth - kFreeColumns,
+  return Room{.columns = std::min(info.horizontal_resolution / kGlyphWidth - kFreeColumns, kWidestBox),
               .rows = info.vertical_resolution / kGlyphHeight - kFreeRows,
               .has_pictures = true};
 }
