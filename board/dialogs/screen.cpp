@@ -80,9 +80,10 @@ std::optional<Room> Screen::Attach() {
   output_ = ProtocolOn<GraphicsOutputProtocol>(System().console_out_handle);
   if (!output_) return std::nullopt;
   const GraphicsModeInformation& info = *output_->mode->info;
-  return Room{.columns = std::min(info.horizontal_resolution / kGlyphWidth - kFreeColumns, kWidestBox),
-              .rows = info.vertical_resolution / kGlyphHeight - kFreeRows,
-              .has_pictures = true};
+  return Room{
+      .columns = std::min(info.horizontal_resolution / kGlyphWidth - kFreeColumns, kWidestBox),
+      .rows = info.vertical_resolution / kGlyphHeight - kFreeRows,
+      .has_pictures = true};
 }
 
 bool Screen::IsBoxStillThere() {
