@@ -1,0 +1,101 @@
+"""The options that the firmware makes for its devices, and those that an OS adds to them."""
+
+import pytest
+
+from tools import disks, guest, paths
+from tools.devices import Cdrom, NetworkCard, Nvme, Sata, UsbController, UsbStick
+from tools.efibootmgr import BootEntries
+from tools.variable_store import SETTINGS_VARIABLE
+
+SATA_DISK = "QEMU HARDDISK "
+NVME_DISK = "QEMU NVMe Ctrl-NVME0"
+USB_STICK = "QEMU QEMU USB HARDDRIVE USB0"
+
+
+def test_each_device_is_offered_once_under_its_own_name(start_machine, tmp_path):
+    files = {"README": b"nothing to boot"}
+    fixed = [
+        Sata(paths.GUEST_DISK, model="ACME   SSD 1"),
+        Nvme(disks.gpt_disk(tmp_path / "nvme.img", disks.Partition(files))),
+        Cdrom(disks.iso_image(tmp_path / "cd.iso", files)),
+        NetworkCard(),
+    ]
+    machine = start_machine(*fixed, UsbStick(disks.fat_image(tmp_path / "stick.img", files)))
+    first = BootEntries(machine.wait_for_linux())
+    assert sorted(first.offered) == [
+        "ACME SSD 1 ",
+        "IPV4 Network",
+        "IPV6 Network",
+        "QEMU DVD-ROM ",
+        NVME_DISK,
+        USB_STICK,
+    ]
+
+    machine.power_cycle(devices=[*fixed, UsbController()])
+    later = BootEntries(machine.wait_for_linux())
+    assert later.offered == [name for name in first.offered if name != USB_STICK]
+
+
+@pytest.fixture
+def shared_disk(tmp_path):
+    """Two systems on one partition, and the installer as its default boot file."""
+    files = {f"EFI/{name}/loader.efi": guest.linux_loader(name) for name in ("alpha", "beta")}
+    files[disks.DEFAULT_LOADER] = guest.linux_loader("installer")
+    return disks.gpt_disk(tmp_path / "shared.img", disks.Partition(files))
+
+
+def add_entry(linux, name):
+    linux.run(rf"efibootmgr -c -d /dev/nvme0n1 -p 1 -L {name} -l '\EFI\{name}\loader.efi'")
+
+
+# The board has a category for its SATA disk and none for NVMe, so their take-overs differ.
+@pytest.mark.parametrize(
+    "bus, disk_name", [(Sata, SATA_DISK), (Nvme, NVME_DISK)], ids=["sata", "nvme"]
+)
+def test_entries_of_an_os_take_over_their_disk_and_last(start_machine, shared_disk, bus, disk_name):
+    # Linux sees only NVMe, so it makes the entries for a SATA disk from that disk's twin.
+    alone = [bus(shared_disk)]
+    with_twin = alone if bus is Nvme else [*alone, Nvme(shared_disk)]
+
+    machine = start_machine(*with_twin)
+    linux = machine.wait_for_linux()
+    assert disk_name in BootEntries(linux).offered
+    add_entry(linux, "alpha")
+
+    machine.power_cycle(devices=alone)
+    linux = machine.wait_for_linux()
+    assert linux.run("hostname") == "alpha"
+    entries = BootEntries(linux)
+    assert entries.offered == ["alpha"]
+    backup = linux.read_variable(f"Boot0000{entries.number_of('alpha')}", SETTINGS_VARIABLE)
+    assert disk_name.encode("utf-16-le") in backup
+
+    machine.power_cycle(devices=with_twin)
+    add_entry(machine.wait_for_linux(), "beta")
+
+    for _ in range(3):
+        machine.power_cycle(devices=alone)
+        linux = machine.wait_for_linux()
+        assert linux.run("hostname") == "beta"
+        assert BootEntries(linux).offered == ["beta", "alpha"]
+
+
+def test_boot_next_works_once_and_the_order_of_an_os_is_followed(start_machine, shared_disk):
+    machine = start_machine(Nvme(shared_disk))
+    linux = machine.wait_for_linux()
+    add_entry(linux, "beta")
+    add_entry(linux, "alpha")
+    linux.run(f"efibootmgr -n {BootEntries(linux).number_of('beta')}")
+
+    linux = machine.reboot_to_linux()
+    assert linux.run("hostname") == "beta"
+    assert BootEntries(linux).next is None
+    linux = machine.reboot_to_linux()
+    assert linux.run("hostname") == "alpha"
+
+    wanted = BootEntries(linux).order[::-1]
+    linux.run(f"efibootmgr -o {','.join(wanted)}")
+    for _ in range(2):
+        linux = machine.reboot_to_linux()
+        assert linux.run("hostname") == "beta"
+        assert BootEntries(linux).order == wanted
