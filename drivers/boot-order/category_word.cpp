@@ -12,10 +12,6 @@ constexpr Text kHardDisk = u"HDD";
 constexpr Text kCdRom = u"CDROM";
 constexpr Text kUnknown = u"UNKNOWN";
 
-// SCSI peripheral device types.
-constexpr uint8_t kCdDvdDevice = 5;
-constexpr uint8_t kOpticalMemoryDevice = 7;
-
 Text DriveWord(Handle drive) {
   const BlockIoProtocol* block_io = ProtocolOn<BlockIoProtocol>(drive);
   const std::optional<DevicePath> path = DevicePathOf(drive);
@@ -23,7 +19,7 @@ Text DriveWord(Handle drive) {
   // A USB stick is removable too, so only the drive itself can say that it is optical.
   if (HasUsbNode(*path) || HasUsbClassNode(*path)) {
     const uint8_t type = GetUsbInquiryType(drive);
-    return type == kCdDvdDevice || type == kOpticalMemoryDevice ? kCdRom : kHardDisk;
+    return type == kScsiTypeCdRom || type == kScsiTypeOpticalMemory ? kCdRom : kHardDisk;
   }
   return block_io->media->removable_media ? kCdRom : kHardDisk;
 }

@@ -1,0 +1,128 @@
+// Merging and adopting an OS's loader, and what must survive when writes, power or memory fail.
+#include "tests/host/drivers/boot-order/fixture.h"
+
+namespace qv::boot_order {
+namespace {
+
+class FailureTest : public SequaraTest {
+ protected:
+  // The loader has taken over its disk as 0. The OS has registered it again as 8, and wants it next.
+  void ArrangeMerge() {
+    NewMachine();
+    loader_path = AddOsDisk(0).partitions.front().ShortPath(kLoaderFile);
+    Boot();
+    SetBootOption(0, {u"OS", loader_path, Hex("01"), kDeviceTakenOver});
+    SetBootBackup(0, AutoCreated(u"SSD0 ", SataPath(0), kFixed));
+    SetBootOption(5, Plain(5));
+    SetBootOption(8, {u"OS", loader_path, Hex("02")});
+    SetBootOrder({8, 5, 0});
+    firmware.variables.Set(kBootNextVariable, 8);
+    PowerOn();
+  }
+
+  // The OS has registered its loader by a full path, on the disk of a category.
+  void ArrangeAdoption() {
+    NewMachine();
+    AddCategory(1, SataPath(0));
+    const Drive& disk = AddOsDisk(0);
+    Boot();
+    loader_path = Path(disk.path, disk.partitions.front().ShortPath(kLoaderFile));
+    SetBootOption(8, {u"OS", loader_path, Hex("02")});
+    SetBootOrder({8, 1});
+    firmware.variables.Set(kBootNextVariable, 8);
+    PowerOn();
+  }
+
+  bool IsLoader(const std::optional<StoredOption>& option) const {
+    return option && option->path == loader_path && option->optional_data == Hex("02") &&
+           option->attributes == 1;
+  }
+
+  void ExpectLoaderToSurviveEachWrite(const std::function<void()>& arrange) {
+    const auto is_listed = [&] {
+      return std::ranges::any_of(ListedBootOptions(), [&](auto& option) { return IsLoader(option); });
+    };
+    const Scenario scenario{
+        arrange, [&] { RunFullPath(); },
+        [&] {
+          EXPECT_TRUE(is_listed());
+          EXPECT_TRUE(IsLoader(BootOption(firmware.variables.Value(kBootNextVariable).value())));
+          Settle();
+          EXPECT_TRUE(is_listed()) << "some boots later";
+        }};
+    EXPECT_GT(firmware.CutPowerAtEachWrite(scenario), 3);
+    EXPECT_GT(firmware.FailEachWrite(scenario), 3);
+  }
+
+  Blob loader_path;
+};
+
+TEST_F(FailureTest, AMergeKeepsTheEarlierPlaceAndContentAndTheLaterNumberAndFlags) {
+  ArrangeMerge();
+  RunFullPath();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5));
+  EXPECT_THAT(BootOption(0), Optional(StoredOption{u"OS", loader_path, Hex("02"), kDeviceTakenOver}));
+  EXPECT_THAT(firmware.variables.Value(kBootNextVariable), Optional(0));
+  EXPECT_FALSE(BootBackup(0));
+}
+
+TEST_F(FailureTest, OnlyTrueDuplicatesAreMergedAndOnePairABoot) {
+  ArrangeMerge();
+  ListBootOption(9, {u"OS", loader_path});
+  ListBootOption(10, {u"os", loader_path});
+  ListBootOption(11, {.description = u"OS", .path = loader_path, .attributes = 9});
+  RunFullPath();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 9, 10, 11));
+  Settle();
+  EXPECT_THAT(BootOrder(), ElementsAre(9, 5, 10, 11));
+}
+
+TEST_F(FailureTest, NoWriteOfAMergeCanLoseTheLoader) {
+  ExpectLoaderToSurviveEachWrite([&] { ArrangeMerge(); });
+}
+
+TEST_F(FailureTest, NoWriteOfAnAdoptionCanLoseTheLoader) {
+  ArrangeAdoption();
+  RunFullPath();
+  ASSERT_TRUE(IsLoader(BootOption(1)));
+  ASSERT_THAT(firmware.variables.Value(kBootNextVariable), Optional(1));
+  ExpectLoaderToSurviveEachWrite([&] { ArrangeAdoption(); });
+}
+
+// The boot that fails has a user's new order to apply, so it has the most to lose.
+TEST_F(FailureTest, ABootThatRunsOutOfMemoryAnywhereLosesNothing) {
+  has_legacy_bios = true;
+  AddCategory(1, SataPath(0)).marshal_name = u"HDD:SATA";
+  AddCategory(2, SataPath(1));
+  AddCategory(1, SataPath(0), kFixedCategory, OptionKind::kLegacy);
+  const Drive& disk = AddOsDisk(0);
+  bios.SetDrive(1, disk);
+  Boot();
+  ListBootOption(9, {u"OS", disk.partitions.front().ShortPath(kLoaderFile)});
+  ListBootOption(10, Network(10));
+  Settle();
+  SetUefiOrder(Edited(OptionsIn(UefiOrder()), {3, 1, 2}, {1, 0, 1}));
+  const std::list<StoredVariable> start = firmware.variables.all();
+  Boot();
+  const auto expected = AllVariables();
+
+  const size_t failures = firmware.FailEachAllocation({
+      .arrange =
+          [&] {
+            for (const auto& [name, vendor, attributes, data] : start) {
+              firmware.variables.Set(name, vendor, data, attributes);
+            }
+            PowerOn();
+          },
+      .act = [&] { RunFullPath(); },
+      .verify =
+          [&] {
+            Boot();
+            EXPECT_EQ(AllVariables(), expected);
+          },
+  });
+  EXPECT_GT(failures, 100);
+}
+
+}  // namespace
+}  // namespace qv::boot_order
