@@ -184,10 +184,13 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   std::optional<LoadOptionRecord> holder = TRY(ReadOptionIfAny(node.option_number));
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
-  // An adoption would overwrite an OS loader that has taken over the node's place.
-  if (HasAdopted(node.key) || (holder && holder->flags.device_taken_over)) {
+  // An OS's loader is neither overwritten by an adoption nor made inactive.
+  const bool loader_in_place = holder && IsLoaderOption(*holder) && listed.number != holder->number;
+  if (HasAdopted(node.key) || loader_in_place) {
     listed.claimed = true;
-    if (!option.flags.platform_option) Ignore(MakeSpareOption(std::move(option), node));
+    if (!option.flags.platform_option && !IsLoaderOption(option)) {
+      Ignore(MakeSpareOption(std::move(option), node));
+    }
     return Status::kSuccess;
   }
 
@@ -224,8 +227,8 @@ Status CategoryPass::DeleteUnclaimedOptions() {
   for (const Listed& listed : snapshot_) {
     if (listed.claimed || listed.gone) continue;
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(listed.number));
-    // An OS loader inherits the flags of the option that it takes over, but is not ours to delete.
-    if (option && option->flags.platform_option && !option->flags.device_taken_over) {
+    // An OS's loader may carry a node's flags, but is not ours to delete.
+    if (option && option->flags.platform_option && !IsLoaderOption(*option)) {
       Ignore(DeleteBootOption(listed.number));
     }
   }

@@ -83,6 +83,11 @@ std::optional<uint16_t> BbsIndexOf(const LoadOptionRecord& option);
 // The device type in the BBS node that a legacy option's path begins with.
 std::optional<BbsDeviceType> BbsDeviceTypeOf(const LoadOptionRecord& option);
 
+// It starts a particular loader, whatever flags it has inherited from a device's own option.
+inline bool IsLoaderOption(const LoadOptionRecord& option) {
+  return option.flags.device_taken_over || option.file_path.view().Has<FilePathNode>();
+}
+
 // Its path ends in IPv4 or IPv6.
 bool IsNetworkBootOption(const LoadOptionRecord& option);
 bool IsLegacyNetworkOption(const LoadOptionRecord& option);

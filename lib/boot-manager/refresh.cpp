@@ -46,7 +46,7 @@ Status DropStalePlatformOptions(const LoadOptions& devices) {
     const auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
     if (!option || option->IsLegacy() || !option->flags.platform_option) continue;
     // A loader never looks like an enumerated device; whether it is gone is found out later.
-    if (!option->flags.device_taken_over) DropIfStale(*option, devices);
+    if (!IsLoaderOption(*option)) DropIfStale(*option, devices);
   }
   return Status::kSuccess;
 }

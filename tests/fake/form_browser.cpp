@@ -25,7 +25,8 @@ Status ApplyElements(const std::string& elements, Blob& copy) {
     size_t offset = 0;
     size_t width = 0;
     int length = 0;
-    if (std::sscanf(&elements[at], "OFFSET=%zx&WIDTH=%zx&VALUE=%n", &offset, &width, &length) != 2 ||
+    if (std::sscanf(&elements[at], "OFFSET=%zx&WIDTH=%zx&VALUE=%n", &offset, &width, &length) !=
+            2 ||
         length == 0 || offset + width > copy.size()) {
       return Status::kInvalidParameter;
     }

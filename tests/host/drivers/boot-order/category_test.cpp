@@ -99,8 +99,9 @@ TEST_F(CategoryTest, ADisabledNodeDisablesTheOptionsItCoversUnlessTheyAreExclude
 
   node.own_option = node.node_enabled = true;
   Boot();
-  EXPECT_THAT(ListedBootOptions(), Contains(AutoCreated(u"Covered ", SataPath(0),
-                                                        kPlatformOption | kFixed | PlatformKey(1))));
+  EXPECT_THAT(
+      ListedBootOptions(),
+      Contains(AutoCreated(u"Covered ", SataPath(0), kPlatformOption | kFixed | PlatformKey(1))));
 }
 
 TEST_F(CategoryTest, TheOptionOfANodeThatIsSwitchedOffIsDeleted) {
@@ -148,6 +149,24 @@ TEST_F(CategoryTest, ALoaderThatTookOverANodesPlaceIsNeitherOverwrittenNorDelete
   EXPECT_THAT(ListedDescriptions(), Contains(u"OS"));
 }
 
+TEST_F(CategoryTest, LoadersWithFullPathsStayActiveWhereverTheOsListsThem) {
+  AddCategory(1, SataPath(0));
+  const Drive& disk = AddOsDisk(0);
+  const auto loader = [&](const char16_t* name) {
+    return StoredOption{name, Path(disk.path, disk.partitions.front().ShortPath(name))};
+  };
+  Settle();
+  SetBootOption(7, loader(u"A"));
+  SetBootOption(8, loader(u"B"));
+  SetBootOrder({7, 1, 8});
+  Settle();
+  SetBootOption(9, loader(u"C"));
+  SetBootOrder({9, 1, 8});
+  Settle();
+  EXPECT_THAT(ListedDescriptions(), ElementsAre(u"C", u"A", u"B", u"SSD0 "));
+  EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(9, 1, 8));
+}
+
 TEST_F(CategoryTest, ADeviceIsListedThoughTheOsHasUnlistedItsNodesNumber) {
   AddCategory(1, SataPath(0));
   devices.AddSataDisk(0, "SSD");
@@ -173,9 +192,10 @@ TEST_F(CategoryTest, LegacyNodesAdoptByPortOrControllerAndOtherwiseHoldTheirPlac
   ASSERT_EQ(entries.size(), 4);
   EXPECT_EQ(entries[0].description, u"SSD");
   EXPECT_EQ(entries[0].flags, kPlatformOption | kFixed | PlatformKey(1));
-  EXPECT_EQ(entries[1],
-            (StoredOption{u"Slot:  ", Join({Hex("05 01 0900 FFFF 0000 00"), SataPath(2)}), Hex("FFFF"),
-                          kPlatformOption | kPlatformCreated | kFixed | PlatformKey(2), 0}));
+  EXPECT_EQ(
+      entries[1],
+      (StoredOption{u"Slot:  ", Join({Hex("05 01 0900 FFFF 0000 00"), SataPath(2)}), Hex("FFFF"),
+                    kPlatformOption | kPlatformCreated | kFixed | PlatformKey(2), 0}));
   EXPECT_EQ(entries[2].description, u"Stick");
   EXPECT_EQ(entries[2].flags, kPlatformOption | kFixed | PlatformKey(3));
   EXPECT_EQ(entries[3].description, u"DVD");

@@ -6,7 +6,8 @@ namespace {
 
 class FailureTest : public SequaraTest {
  protected:
-  // The loader has taken over its disk as 0. The OS has registered it again as 8, and wants it next.
+  // The loader has taken over its disk as 0. The OS has registered it again as 8, and wants it
+  // next.
   void ArrangeMerge() {
     NewMachine();
     loader_path = AddOsDisk(0).partitions.front().ShortPath(kLoaderFile);
@@ -40,7 +41,8 @@ class FailureTest : public SequaraTest {
 
   void ExpectLoaderToSurviveEachWrite(const std::function<void()>& arrange) {
     const auto is_listed = [&] {
-      return std::ranges::any_of(ListedBootOptions(), [&](auto& option) { return IsLoader(option); });
+      return std::ranges::any_of(ListedBootOptions(),
+                                 [&](auto& option) { return IsLoader(option); });
     };
     const Scenario scenario{
         arrange, [&] { RunFullPath(); },
@@ -61,7 +63,8 @@ TEST_F(FailureTest, AMergeKeepsTheEarlierPlaceAndContentAndTheLaterNumberAndFlag
   ArrangeMerge();
   RunFullPath();
   EXPECT_THAT(BootOrder(), ElementsAre(0, 5));
-  EXPECT_THAT(BootOption(0), Optional(StoredOption{u"OS", loader_path, Hex("02"), kDeviceTakenOver}));
+  EXPECT_THAT(BootOption(0),
+              Optional(StoredOption{u"OS", loader_path, Hex("02"), kDeviceTakenOver}));
   EXPECT_THAT(firmware.variables.Value(kBootNextVariable), Optional(0));
   EXPECT_FALSE(BootBackup(0));
 }

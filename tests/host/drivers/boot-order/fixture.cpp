@@ -21,15 +21,14 @@ void Listeners::Install(Firmware& firmware) {
   firmware.protocols.Install(&registry);
   firmware.protocols.Install(&strings);
   firmware.protocols.Install(&to_text);
-  firmware.communication.OnMessage(
-      kDisk0MapGuid, [this, &firmware](std::span<uint8_t> body) {
-        EXPECT_EQ(body.size(), 32);
-        EXPECT_THAT(body.subspan(4, 12), IsBytes("00000000 0F00000000000080"));
-        const auto size = RecordIn<uint64_t>(body, 16);
-        const auto* text = RecordIn<const void*>(body, 24);
-        EXPECT_TRUE(firmware.communication.InRegion(text, size));
-        disk0_maps.push_back({RecordIn<uint32_t>(body), BlobAt(text, size)});
-      });
+  firmware.communication.OnMessage(kDisk0MapGuid, [this, &firmware](std::span<uint8_t> body) {
+    EXPECT_EQ(body.size(), 32);
+    EXPECT_THAT(body.subspan(4, 12), IsBytes("00000000 0F00000000000080"));
+    const auto size = RecordIn<uint64_t>(body, 16);
+    const auto* text = RecordIn<const void*>(body, 24);
+    EXPECT_TRUE(firmware.communication.InRegion(text, size));
+    disk0_maps.push_back({RecordIn<uint32_t>(body), BlobAt(text, size)});
+  });
   handlers.clear();
   setting_strings.clear();
   disk0_maps.clear();
@@ -104,7 +103,8 @@ void SequaraTest::Settle() {
 
 std::map<std::u16string, Blob> SequaraTest::AllVariables() {
   std::map<std::u16string, Blob> all;
-  for (const StoredVariable& variable : firmware.variables.all()) all[variable.name] = variable.data;
+  for (const StoredVariable& variable : firmware.variables.all())
+    all[variable.name] = variable.data;
   return all;
 }
 

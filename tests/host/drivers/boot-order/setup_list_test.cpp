@@ -21,7 +21,12 @@ HiiHandle advanced;
 
 constexpr SetupFormSetHandleProtocol kFormSets{
     [](const Guid* guid) EFIAPI { return *guid == kAdvancedFormSetGuid ? advanced : nullptr; },
-    0xFFFF, 2, 3, 8, 4, 9};
+    0xFFFF,
+    2,
+    3,
+    8,
+    4,
+    9};
 
 class SetupListTest : public SequaraTest {
  protected:
@@ -57,7 +62,8 @@ class SetupListTest : public SequaraTest {
     for (; *op != 0x5F; op += op[1] & 0x7F) {
       Blob bytes(op, op + (op[1] & 0x7F));
       for (int i = 1; i <= string_counts.at(*op); ++i) {
-        place.texts.push_back(firmware.hii.String(advanced, RecordIn<StringId>(bytes, 2 * i)).value());
+        place.texts.push_back(
+            firmware.hii.String(advanced, RecordIn<StringId>(bytes, 2 * i)).value());
         bytes[2 * i] = bytes[2 * i + 1] = 0;
       }
       place.opcodes = Join({place.opcodes, bytes});
@@ -81,8 +87,8 @@ class SetupListTest : public SequaraTest {
     has_legacy_bios = true;
     for (const OptionKind kind : {OptionKind::kUefi, OptionKind::kLegacy}) {
       AddCategory(1, SataPath(5), kRemovableCategory, kind);
-      AddCategory(2, kUsbSlot.path(), kind == OptionKind::kUefi ? kRemovableCategory : kFixedCategory,
-                  kind);
+      AddCategory(2, kUsbSlot.path(),
+                  kind == OptionKind::kUefi ? kRemovableCategory : kFixedCategory, kind);
     }
     bios.SetDrive(19, devices.AddUsbStick(1, "ACME", "Stick", "1"));
     bios.SetDrive(1, devices.AddCdRom(0, "DVD"));
@@ -125,8 +131,8 @@ TEST_F(SetupListTest, AnItemNamesItsCategoryAndDeviceAndShowsWhatTheSettingsForb
   AddEverySortOfEntry();
   firmware.variables.Set(kBootOptionsVariable, {.cd_rom_boot = false, .usb_storage_boot = true});
   OpenSetup();
-  EXPECT_THAT(UefiPlace().texts, ElementsAre(kRule, u"", u"Slot:    (Disabled)", u"Slot:  ACME Stick 1",
-                                             u"DVD   (Disabled)", u"SSD "));
+  EXPECT_THAT(UefiPlace().texts, ElementsAre(kRule, u"", u"Slot:    (Disabled)",
+                                             u"Slot:  ACME Stick 1", u"DVD   (Disabled)", u"SSD "));
   EXPECT_THAT(LegacyPlace().texts, ElementsAre(kRule, u"", u"Slot:    (Disabled)", u"Slot:  Stick",
                                                u"CDROM:  DVD  (Disabled)", u"HDD:  SSD"));
 }
@@ -168,7 +174,8 @@ TEST_F(SetupListTest, TheUnsavedSettingsLimitWhichEntriesCanBeToggled) {
     OpenSetup();
     browser.copies[u"QV_BootOptions"] = BlobOf(settings);
     for (uint16_t item = 1; item <= enabled.size(); ++item) {
-      EXPECT_EQ(Toggle(question, item), enabled[item - 1] ? Status::kUnsupported : Status::kSuccess);
+      EXPECT_EQ(Toggle(question, item),
+                enabled[item - 1] ? Status::kUnsupported : Status::kSuccess);
     }
     EXPECT_EQ(EnabledInBrowser(varstore), enabled);
   }
@@ -181,7 +188,8 @@ TEST_F(SetupListTest, AHandlerRefusesWhatNamesNoEntryOfItsList) {
   SetupCallbackArgs other_question{.question_id = kLegacy, .value = &value};
   EXPECT_EQ(listeners.handlers[kUefi](&other_question), Status::kInvalidParameter);
   EXPECT_EQ(listeners.handlers[kUefi](nullptr), Status::kInvalidParameter);
-  for (const uint16_t item : {0, 2, 0x101}) EXPECT_EQ(Toggle(kUefi, item), Status::kInvalidParameter);
+  for (const uint16_t item : {0, 2, 0x101})
+    EXPECT_EQ(Toggle(kUefi, item), Status::kInvalidParameter);
   EXPECT_EQ(browser.copies[u"QV_UefiBootOrder"], Setting(u"QV_UefiBootOrder"));
 
   browser.copies.clear();

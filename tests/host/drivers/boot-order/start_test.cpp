@@ -24,8 +24,16 @@ TEST_F(StartTest, OnlyASettledConfigurationLeavesTheFastPathOpen) {
     bool inhibits;
   } kCases[] = {
       {"nothing changed", [] {}, false},
-      {"BootOrder permuted", [] { SetBootOrder({4, 2, 1}); }, false},
-      {"an entry disabled", [&] { SetUefiOrder(Edited({1, 2}, {1, 2}, {0, 1})); }, false},
+      {"BootOrder permuted",
+       [] {
+         SetBootOrder({4, 2, 1});
+       },
+       false},
+      {"an entry disabled",
+       [&] {
+         SetUefiOrder(Edited({1, 2}, {1, 2}, {0, 1}));
+       },
+       false},
       {"no legacy entries, and no legacy boot", without_legacy_entries, false},
       {"no UEFI entries in a list that is off",
        [&] {
@@ -55,10 +63,26 @@ TEST_F(StartTest, OnlyASettledConfigurationLeavesTheFastPathOpen) {
          SetBootOrder({3});
        },
        true},
-      {"UEFI entries moved", [&] { SetUefiOrder(Edited({1, 2}, {2, 1}, {1, 1})); }, true},
-      {"legacy entries moved", [&] { set_legacy(Edited({3, 4}, {2, 1}, {1, 1})); }, true},
-      {"a position out of range", [&] { SetUefiOrder(Edited({1, 2}, {1, 200}, {1, 1})); }, true},
-      {"an option in neither order", [] { SetBootOrder({1, 2, 3, 4, 0}); }, true},
+      {"UEFI entries moved",
+       [&] {
+         SetUefiOrder(Edited({1, 2}, {2, 1}, {1, 1}));
+       },
+       true},
+      {"legacy entries moved",
+       [&] {
+         set_legacy(Edited({3, 4}, {2, 1}, {1, 1}));
+       },
+       true},
+      {"a position out of range",
+       [&] {
+         SetUefiOrder(Edited({1, 2}, {1, 200}, {1, 1}));
+       },
+       true},
+      {"an option in neither order",
+       [] {
+         SetBootOrder({1, 2, 3, 4, 0});
+       },
+       true},
   };
   for (const auto& [what, change, inhibits] : kCases) {
     NewMachine();
@@ -87,9 +111,9 @@ TEST_F(StartTest, BuildsTheOrderWithNoneOfThePlatformsServicesAndATriggerThatCam
   EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(0));
   EXPECT_FALSE(UefiOrder().list_enabled);
   EXPECT_FALSE(firmware.variables.Has(kLegacyBootOrderVariable));
-  EXPECT_THAT(firmware.protocols.history(),
-              testing::IsSupersetOf({UefiBootOrderReadyEvent::kGuid, LegacyBootOrderReadyEvent::kGuid,
-                                     BootNameListProtocol::kGuid}));
+  EXPECT_THAT(firmware.protocols.history(), testing::IsSupersetOf({UefiBootOrderReadyEvent::kGuid,
+                                                                   LegacyBootOrderReadyEvent::kGuid,
+                                                                   BootNameListProtocol::kGuid}));
 }
 
 TEST_F(StartTest, ThePlatformHearsOfTheHandlersOnlyWhenTheyAreRegistered) {
@@ -106,8 +130,8 @@ TEST_F(StartTest, ThePlatformHearsOfTheHandlersOnlyWhenTheyAreRegistered) {
 TEST_F(StartTest, TheOrdersAreProtectedOnlyOnRequestAndBeforeSmmIsLocked) {
   static constexpr FeatureQueryProtocol kYes{
       [](size_t feature, size_t a, size_t b) EFIAPI { return Boolean(feature == 2 && !a && !b); }};
-  static constexpr FeatureQueryProtocol kNo{
-      [](size_t, size_t, size_t) EFIAPI { return Boolean(false); }};
+  static constexpr FeatureQueryProtocol kNo{[](size_t, size_t, size_t)
+                                                EFIAPI { return Boolean(false); }};
   const auto published = [&](const FeatureQueryProtocol& features, bool locked) {
     PowerOn();
     firmware.protocols.Install(&features);
@@ -133,7 +157,8 @@ TEST_F(StartTest, TheNameListKeepsExactCopiesOfTheNamesThatFit) {
   EXPECT_EQ(names.BootNameListAdd(u"Tools", 0), Status::kInvalidParameter);
   EXPECT_OK(names.BootNameListAdd(std::u16string(u"Recovery").c_str(), 9));
   EXPECT_TRUE(names.BootNameListContains(u"Recovery"));
-  for (const char16_t* other : {u"RECOVERY", u"Recover", u"", static_cast<const char16_t*>(nullptr)}) {
+  for (const char16_t* other :
+       {u"RECOVERY", u"Recover", u"", static_cast<const char16_t*>(nullptr)}) {
     EXPECT_FALSE(names.BootNameListContains(other));
   }
 

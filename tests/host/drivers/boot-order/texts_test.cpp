@@ -105,10 +105,10 @@ TEST_F(TextsTest, TheFastPathPublishesWhatWasStoredAndWritesNothing) {
 
   BootFast(false);
   EXPECT_THAT(listeners.setting_strings, ElementsAre(Pair(kUefiItem, u"no terminator")));
-  EXPECT_THAT(listeners.disk0_maps, ElementsAre(Disk0Map{1, Utf16Z(u"L")}, Disk0Map{0, Utf16Z(u"U")}));
+  EXPECT_THAT(listeners.disk0_maps,
+              ElementsAre(Disk0Map{1, Utf16Z(u"L")}, Disk0Map{0, Utf16Z(u"U")}));
   const std::vector<Guid>& history = firmware.protocols.history();
-EXPECT_THAT(std::vector(history.end() - 2, history.end()),
-              ElementsAre(kUefiReady, kLegacyReady));
+  EXPECT_THAT(std::vector(history.end() - 2, history.end()), ElementsAre(kUefiReady, kLegacyReady));
   EXPECT_THAT(firmware.variables.writes, IsEmpty());
 
   BootFast(true);
