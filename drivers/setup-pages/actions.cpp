@@ -18,7 +18,7 @@ void ClearScreen() {
 }
 
 void SwitchInBrowser(const Variable<Boolean>& setting, bool on) {
-  if (GetBrowserData(setting)) Ignore(SetBrowserData(setting, on));
+  if (ifr::GetBrowserData(setting)) Ignore(ifr::SetBrowserData(setting, on));
 }
 
 }  // namespace
@@ -63,13 +63,13 @@ Status OnOptionRomLaunchPolicy(Session&, QuestionId) {
 }
 
 Status OnFastBootChanged(Session&, QuestionId) {
-  SetFastPathBit(TRY(GetBrowserData(kBootOptionsVariable)).fast_boot == kSettingOn);
+  SetFastPathBit(TRY(ifr::GetBrowserData(kBootOptionsVariable)).fast_boot == kSettingOn);
   return Status::kSuccess;
 }
 
 // With nothing to wake for, the machine may as well switch everything off.
 Status OnWakeOnLanChanged(Session&, QuestionId) {
-  if (TRY(GetBrowserData(kDeviceOptionsVariable)).wake_on_lan == WakeOnLan::kDisabled) {
+  if (TRY(ifr::GetBrowserData(kDeviceOptionsVariable)).wake_on_lan == WakeOnLan::kDisabled) {
     SwitchInBrowser(kS5MaxPowerSavingsVariable, true);
     SwitchInBrowser(kPowerOnFromKeyboardVariable, false);
   }

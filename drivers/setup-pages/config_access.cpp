@@ -14,7 +14,7 @@ Status WriteFactoryText(FactoryWriteKind kind, Bytes value) {
   return SmmSendFactoryWrite(kind, TRY(PoolText::FromBytes(value)));
 }
 
-Status WriteVarstore(const ConfigHdr& varstore, VariableAttributes attributes, Bytes value) {
+Status WriteVarstore(const ifr::ConfigHdr& varstore, VariableAttributes attributes, Bytes value) {
   if (varstore.name.view() == kFactoryConfigVariable.name) {
     const Status status = WriteFactoryText(FactoryWriteKind::kWriteFactoryConfig, value);
     // A new feature byte may have made SMM change these.
@@ -31,7 +31,7 @@ Status WriteVarstore(const ConfigHdr& varstore, VariableAttributes attributes, B
 
 Status ExtractVarstore(CText request, const char16_t*& progress, char16_t*& results) {
   progress = request.c_str();
-  const ConfigHdr varstore = TRY(ParseConfigHdr(request));
+  const ifr::ConfigHdr varstore = TRY(ifr::ParseConfigHdr(request));
   const PoolBytes value = TRY(GetVariableSized(varstore.name, varstore.vendor));
   auto* routing = TRY(Require<HiiConfigRoutingProtocol>());
   TRY(routing->BlockToConfig(routing, request.c_str(), value.data(), value.size(), &results,
@@ -42,7 +42,7 @@ Status ExtractVarstore(CText request, const char16_t*& progress, char16_t*& resu
 
 Status SaveVarstore(Session& session, CText configuration, const char16_t*& progress) {
   progress = configuration.c_str();
-  const ConfigHdr varstore = TRY(ParseConfigHdr(configuration));
+  const ifr::ConfigHdr varstore = TRY(ifr::ParseConfigHdr(configuration));
   if (varstore.name.view() == kFactoryConfigFlagsVariable.name) return Status::kSuccess;
 
   VariableAttributes attributes = kPersistent;

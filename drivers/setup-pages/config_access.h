@@ -17,7 +17,7 @@ Status SaveVarstore(Session& session, CText configuration, const char16_t*& prog
 template <class Record>
 void ReloadInBrowser(const Variable<Record>& variable) {
   if (const Result<Record> stored = GetVariableAlloc(variable))
-    Ignore(SetBrowserData(variable, *stored));
+    Ignore(ifr::SetBrowserData(variable, *stored));
 }
 
 }  // namespace qv::setup_pages

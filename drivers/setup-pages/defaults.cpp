@@ -33,18 +33,18 @@ Result<PoolText> MakeCustomDefaultsName(Text varstore) {
 
 // The browser carries only the bytes that questions are bound to. The others keep their stored
 // value, or applying the copy would wipe them.
-Status CopyAsCustomDefault(const Varstore& varstore) {
+Status CopyAsCustomDefault(const ifr::Varstore& varstore) {
   PoolBytes value = TRY(PoolBytes::Allocate(varstore.size()));
   Ignore(ReadVariable(varstore.name, varstore.vendor, value));
-  TRY(GetBrowserData(varstore.name, varstore.vendor, value));
+  TRY(ifr::GetBrowserData(varstore.name, varstore.vendor, value));
   return WriteVariable(TRY(MakeCustomDefaultsName(varstore.name)), varstore.vendor,
                        kBootServiceAccess, value);
 }
 
 // A set of copies that is incomplete for lack of memory must not replace the saved defaults.
 Status SaveCustomDefaults() {
-  const VarstoreList varstores = TRY(CollectFormSets());
-  for (const Varstore& varstore : varstores) {
+  const ifr::VarstoreList varstores = TRY(ifr::CollectFormSets());
+  for (const ifr::Varstore& varstore : varstores) {
     if (CopyAsCustomDefault(varstore) == Status::kOutOfResources) return Status::kOutOfResources;
   }
   return SendDefaultsRequest(&SetupDefaultsProtocol::SaveCustomDefaultsRequest);

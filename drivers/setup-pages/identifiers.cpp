@@ -20,14 +20,14 @@ template <class Record, size_t kCapacity>
 Status EditField(const DriverStrings& texts, const Variable<Record>& varstore,
                  char16_t (Record::*field)[kCapacity], StringId title,
                  size_t capacity = kCapacity) {
-  Record record = TRY(GetBrowserData(varstore));
+  Record record = TRY(ifr::GetBrowserData(varstore));
   TRY(EditTextDialog(texts, std::span(record.*field).first(capacity), title));
-  return SetBrowserData(varstore, record);
+  return ifr::SetBrowserData(varstore, record);
 }
 
 Result<Guid> ParseUuid(Text digits) {
   Guid uuid{};
-  const bool complete = HexToBytes(digits, uuid.bytes).ValueOr(0) == sizeof uuid;
+  const bool complete = ifr::HexToBytes(digits, uuid.bytes).ValueOr(0) == sizeof uuid;
   if (!complete || uuid == kBlankUuid || uuid == Guid{}) return Status::kInvalidParameter;
   return uuid;
 }
@@ -69,7 +69,7 @@ Status OnEditMachineData(Session& session, QuestionId question) {
 }
 
 Status OnEditFeatureByte(Session& session, QuestionId) {
-  FactoryConfigRecord record = TRY(GetBrowserData(kFactoryConfigVariable));
+  FactoryConfigRecord record = TRY(ifr::GetBrowserData(kFactoryConfigVariable));
   TRY(EditTextDialog(session.strings, record.text, strings::kFeatureByte, ClearHint::kHidden));
   const PoolText text = TRY(PoolText::CopyOf(SlotText(record.text)));
   if (SmmSendFactoryWrite(FactoryWriteKind::kCheckFeatureByte, text).IsError()) {
@@ -77,15 +77,15 @@ Status OnEditFeatureByte(Session& session, QuestionId) {
                              strings::kOk));
     return Status::kCrcError;
   }
-  return SetBrowserData(kFactoryConfigVariable, record);
+  return ifr::SetBrowserData(kFactoryConfigVariable, record);
 }
 
 Status OnEditSmbiosUuid(Session& session, QuestionId) {
-  const Guid current = TRY(GetBrowserData(kUuidOverrideVariable));
+  const Guid current = TRY(ifr::GetBrowserData(kUuidOverrideVariable));
   std::array<char16_t, 2 * sizeof(Guid) + 1> digits{};
-  if (current != kBlankUuid) StoreInSlot(digits, TRY(BytesToHex(current.bytes)));
+  if (current != kBlankUuid) StoreInSlot(digits, TRY(ifr::BytesToHex(current.bytes)));
   TRY(EditTextDialog(session.strings, digits, strings::kSmbiosUuid));
-  return SetBrowserData(kUuidOverrideVariable, TRY(ParseUuid(SlotText(digits))));
+  return ifr::SetBrowserData(kUuidOverrideVariable, TRY(ParseUuid(SlotText(digits))));
 }
 
 }  // namespace qv::setup_pages

@@ -139,7 +139,7 @@ class Operation {
 
 // A password made while the jumper is off, and honoured, would be gone at the next start.
 Status CheckPasswordJumper(const DriverStrings& texts) {
-  const Result<SecurityOptionsRecord> options = GetBrowserData(kSecurityOptionsVariable);
+  const Result<SecurityOptionsRecord> options = ifr::GetBrowserData(kSecurityOptionsVariable);
   const bool removed = SmmPlatformQuery(PlatformQuery::kIsClearPasswordJumperRemoved) != 0;
   if (!options) return Status::kInvalidParameter;
   if (!removed || options->honor_clear_password_jumper != kSettingOn) return Status::kSuccess;
