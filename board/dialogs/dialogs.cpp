@@ -4,6 +4,7 @@ namespace qv::board {
 
 Status Dialogs::Start() {
   TRY(message_dialog_.Install(&kMessageDialog));
+  TRY(password_prompt_.Install(&kPasswordPrompt));
   TRY(ui_session_.Install(&kUiSession));
   TRY(prompt_bypass_.Install(&kPromptBypass));
   TRY(audio_alert_.Install(&kAudioAlert));

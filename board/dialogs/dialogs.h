@@ -4,6 +4,7 @@
 #include "board/dialogs/display.h"
 #include "lib/uefi/protocols.h"
 #include "qv/prompt_services.h"
+#include "qv/setup_front_end.h"
 
 namespace qv::board {
 
@@ -21,6 +22,7 @@ class Dialogs {
  private:
   size_t open_sessions_ = 0;
   Installation message_dialog_;
+  Installation password_prompt_;
   Installation ui_session_;
   Installation prompt_bypass_;
   Installation audio_alert_;
@@ -28,6 +30,7 @@ class Dialogs {
 };
 
 extern const MessageDialogProtocol kMessageDialog;
+extern const PasswordPromptProtocol kPasswordPrompt;
 extern const UiSessionProtocol kUiSession;
 extern const PromptBypassProtocol kPromptBypass;
 extern const AudioAlertProtocol kAudioAlert;

@@ -1,7 +1,7 @@
 #include "board/event-log/log_keeper.h"
 
 #include "board/event-log/events.h"
-#include "lib/driver-support/cmos.h"
+#include "board/memory_size.h"
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/dxe/smbios.h"
 #include "lib/uefi/variables.h"
@@ -22,19 +22,6 @@ struct MachineFacts {
 
 constexpr Variable<MachineFacts> kLoggedFactsVariable{
     u"LoggedFacts", "47F2B9C5-0E81-4A3D-96D7-B58C3E1A70F4"_guid, kPersistentPreBoot};
-
-// The emulated PC states its memory in CMOS, in units of 64 KB.
-uint32_t MemoryInMb() {
-  constexpr uint8_t kFrom16MbTo4Gb = 0x34;
-  constexpr uint8_t kAbove4Gb = 0x5B;
-  constexpr uint32_t kUnitsPerMb = 16;
-  const auto units = [](uint8_t index, int width) {
-    uint32_t value = 0;
-    while (width-- > 0) value = value << 8 | CmosRead(index + width);
-    return value;
-  };
-  return 16 + (units(kFrom16MbTo4Gb, 2) + units(kAbove4Gb, 3)) / kUnitsPerMb;
-}
 
 MachineFacts CurrentFacts() {
   MachineFacts facts{};

@@ -22,7 +22,7 @@ void CreateFactoryData() {
                                  .product_name = u"QV Reference Board",
                                  .system_uuid = kBlankUuid});
   CreateIfMissing(kUuidOverrideVariable, kBlankUuid);
-  CreateIfMissing(kFactoryConfigVariable, {u"3K6b7N"});
+  CreateIfMissing(kFactoryConfigVariable, {u"3K6b7N.9B"});
   CreateIfMissing(kBuildIdVariable, {u"24WWQVRB001"});
   CreateIfMissing(kFactoryConfigFlagsVariable, {});
   CreateIfMissing(kBornOnDateVariable,

@@ -9,6 +9,8 @@ qv::Status qv::ImageMain(SystemTable& system_table) {
   using namespace board;
   Ignore(StartMessages(system_table));
   Ignore(StartDispatchers());
+  Ignore(StartFactoryWrites());
+  Ignore(StartPlatformQueries());
   Ignore(StartVariableServices());
   Ignore(StartWakeServices());
   Ignore(InstallService(kProvisioning));

@@ -7,6 +7,8 @@
 namespace qv::board {
 
 Status StartDispatchers();
+Status StartFactoryWrites();
+Status StartPlatformQueries();
 Status StartVariableServices();
 Status StartWakeServices();
 

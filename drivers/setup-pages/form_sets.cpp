@@ -10,7 +10,7 @@ Status SetupInstance::Install(const Guid& form_set, Bytes forms,
                               const HiiConfigAccessProtocol& config_access) {
   guid_ = form_set;
   config_access_ = config_access;
-  path_ = TRY(OwnedDevicePath::Join(HardwareVendorNode{.guid = form_set}));
+  path_ = TRY(OwnedDevicePath::Join(HardwareVendorNode{.vendor = form_set}));
   TRY(path_installation_.Install(path_.get()));
   const Handle driver = path_installation_.handle();
   TRY(access_installation_.Install(&config_access_, driver));

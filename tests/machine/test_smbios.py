@@ -23,7 +23,7 @@ EXPECTED = {
     ],
     2: ["Manufacturer: QV", "Product Name: 8a3c", "Serial Number: QVB0000001"],
     3: ["Manufacturer: QV", "Serial Number: QV0000001", "Asset Tag: ASSET-0001"],
-    11: ["String 1: FBYTE#3K6b7N;", "String 2: BUILDID#24WWQVRB001;", "String 4: Buff=2"],
+    11: ["String 1: FBYTE#3K6b7N.9B;", "String 2: BUILDID#24WWQVRB001;", "String 4: Buff=2"],
     13: ["Installable Languages: 15", "ruRU", "Currently Installed Language: enUS"],
 }
 END_OF_TABLE = 127

@@ -3,10 +3,9 @@
 #include "drivers/platform-tables/ledgerstone/identity.h"
 #include "drivers/platform-tables/ledgerstone/records.h"
 #include "drivers/platform-tables/ledgerstone/strings.h"
-#include "lib/uefi/dxe/services.h"
+#include "lib/uefi/dxe/smbios.h"
 #include "lib/uefi/protocols.h"
 #include "qv/platform_services.h"
-#include "uefi/smbios.h"
 
 namespace qv::ledgerstone {
 namespace {
@@ -18,14 +17,6 @@ constexpr std::array kSmbiosRecordTable = {
     FillChassisInformation, FillOemStrings,        FillLanguageInformation,
 };
 
-Status AddRecord(Result<PoolBytes> record) {
-  const PoolBytes bytes = TRY(std::move(record));
-  SmbiosProtocol* smbios = TRY(Require<SmbiosProtocol>());
-  SmbiosHandle handle = kSmbiosHandleReserved;
-  return smbios->Add(smbios, ImageHandle(), &handle,
-                     reinterpret_cast<const SmbiosHeader*>(bytes.data()));
-}
-
 }  // namespace
 
 // Others wait for the marker, so it is installed however many of the records could be made.
@@ -33,7 +24,9 @@ Status Ledgerstone::Start() {
   Ignore(strings_.Add(kSmbiosStringsPackageList, {strings::kPackages}));
   const Identity identity = CollectIdentity(GetManufacturerName());
   PublishIdentity(identity);
-  for (const auto fill : kSmbiosRecordTable) Ignore(AddRecord(fill(identity)));
+  for (const auto fill : kSmbiosRecordTable) {
+    if (const Result<PoolBytes> record = fill(identity)) Ignore(AddSmbiosRecord(*record));
+  }
   return InstallMarker<SmbiosRecordsReadyProtocol>();
 }
 

@@ -1,7 +1,7 @@
 #include "drivers/platform-tables/ledgerstone/records.h"
 
-#include "drivers/platform-tables/ledgerstone/string_set.h"
 #include "lib/uefi/format.h"
+#include "lib/uefi/smbios_strings.h"
 
 namespace qv::ledgerstone {
 namespace {
@@ -40,7 +40,7 @@ Result<PoolText> OemString(Text key, const Result<PoolText>& value) {
 }  // namespace
 
 Result<PoolBytes> FillBiosInformation(const Identity& identity) {
-  StringSet strings;
+  SmbiosStrings strings;
   SmbiosBiosInformation record{
       .vendor = strings.Add(identity.manufacturer),
       .starting_segment = kBiosSegment,
@@ -67,7 +67,7 @@ Result<PoolBytes> FillBiosInformation(const Identity& identity) {
 
 Result<PoolBytes> FillSystemInformation(const Identity& identity) {
   const MudRecord& machine = identity.machine;
-  StringSet strings;
+  SmbiosStrings strings;
   return strings.BuildRecord(SmbiosSystemInformation{
       .manufacturer = strings.Add(identity.manufacturer),
       .product_name = strings.Add(SlotText(machine.product_name)),
@@ -82,7 +82,7 @@ Result<PoolBytes> FillSystemInformation(const Identity& identity) {
 
 Result<PoolBytes> FillBaseboardInformation(const Identity& identity) {
   const uint16_t product_id = identity.baseboard_product_id;
-  StringSet strings;
+  SmbiosStrings strings;
   return strings.BuildRecord(SmbiosBaseboard{
       .manufacturer = strings.Add(identity.manufacturer),
       .product = strings.Add(product_id != 0 ? Format<4>(u"%04x", product_id).view() : kBlank),
@@ -96,7 +96,7 @@ Result<PoolBytes> FillBaseboardInformation(const Identity& identity) {
 }
 
 Result<PoolBytes> FillChassisInformation(const Identity& identity) {
-  StringSet strings;
+  SmbiosStrings strings;
   return strings.BuildRecord(SmbiosChassis{
       .manufacturer = strings.Add(identity.manufacturer),
       .chassis_type = kChassisTypeOther,
@@ -111,7 +111,7 @@ Result<PoolBytes> FillChassisInformation(const Identity& identity) {
 }
 
 Result<PoolBytes> FillOemStrings(const Identity& identity) {
-  StringSet strings;
+  SmbiosStrings strings;
   strings.Add(OemString(u"FBYTE#", identity.feature_byte));
   strings.Add(OemString(u"BUILDID#", identity.build_id));
   strings.Add(u"EDK2_1");
@@ -121,7 +121,7 @@ Result<PoolBytes> FillOemStrings(const Identity& identity) {
 
 Result<PoolBytes> FillLanguageInformation(const Identity& identity) {
   const size_t current = identity.language_index < kLanguages.size() ? identity.language_index : 0;
-  StringSet strings;
+  SmbiosStrings strings;
   SmbiosBiosLanguage record{.flags = kAbbreviatedLanguages};
   for (size_t i = 0; i < kLanguages.size(); ++i) {
     const SmbiosStringNumber number = strings.Add(kLanguages[i]);

@@ -1,5 +1,6 @@
 #include "lib/uefi/dxe/smbios.h"
 
+#include "lib/uefi/dxe/services.h"
 #include "lib/uefi/protocols.h"
 
 namespace qv {
@@ -20,6 +21,14 @@ std::optional<SmbiosRecord> FirstSmbiosRecord(SmbiosType type) {
   const SmbiosRecords records(type);
   if (records == records.end()) return std::nullopt;
   return *records;
+}
+
+Result<SmbiosHandle> AddSmbiosRecord(Bytes record) {
+  auto* smbios = TRY(Require<SmbiosProtocol>());
+  SmbiosHandle handle = kSmbiosHandleReserved;
+  TRY(smbios->Add(smbios, ImageHandle(), &handle,
+                  reinterpret_cast<const SmbiosHeader*>(record.data())));
+  return handle;
 }
 
 }  // namespace qv

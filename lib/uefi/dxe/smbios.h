@@ -1,4 +1,4 @@
-// Reading the platform's SMBIOS table.
+// The platform's SMBIOS table.
 #pragma once
 
 #include "lib/uefi/smbios.h"
@@ -28,5 +28,8 @@ class SmbiosRecords {
 };
 
 std::optional<SmbiosRecord> FirstSmbiosRecord(SmbiosType type);
+
+// Adds a whole record, strings included, and returns the handle that it was given.
+Result<SmbiosHandle> AddSmbiosRecord(Bytes record);
 
 }  // namespace qv

@@ -3,13 +3,13 @@
 #include "lib/uefi/text.h"
 #include "uefi/smbios.h"
 
-namespace qv::ledgerstone {
+namespace qv {
 
 // The strings of one SMBIOS record, numbered in the order in which they are added.
 //
 // Readers of some records go by a string's place, so a string that cannot be had ends the set: it
 // and every later one get number 0, which means "no string".
-class StringSet {
+class SmbiosStrings {
  public:
   // A character outside ASCII becomes "?". The empty text, which SMBIOS cannot hold, becomes " ".
   SmbiosStringNumber Add(Text text);
@@ -33,4 +33,4 @@ class StringSet {
   bool ended_ = false;
 };
 
-}  // namespace qv::ledgerstone
+}  // namespace qv

@@ -1,19 +1,19 @@
-#include "drivers/platform-tables/ledgerstone/string_set.h"
+#include "lib/uefi/smbios_strings.h"
 
-namespace qv::ledgerstone {
+namespace qv {
 
-SmbiosStringNumber StringSet::Add(Text text) {
+SmbiosStringNumber SmbiosStrings::Add(Text text) {
   ended_ = ended_ || Store(text.empty() ? u" " : text).IsError();
   return ended_ ? 0 : ++count_;
 }
 
-SmbiosStringNumber StringSet::Add(const Result<PoolText>& text) {
+SmbiosStringNumber SmbiosStrings::Add(const Result<PoolText>& text) {
   if (text) return Add(text->view());
   ended_ = true;
   return 0;
 }
 
-Status StringSet::Store(Text text) {
+Status SmbiosStrings::Store(Text text) {
   const size_t start = characters_.size();
   TRY(characters_.Resize(start + text.size() + 1));
   std::transform(text.begin(), text.end(), characters_.begin() + start, ToAscii);
@@ -21,11 +21,11 @@ Status StringSet::Store(Text text) {
 }
 
 // A record ends in two zero bytes, and the last string, if there is one, brings the first.
-Result<PoolBytes> StringSet::AppendTo(Bytes formatted_area) const {
+Result<PoolBytes> SmbiosStrings::AppendTo(Bytes formatted_area) const {
   PoolBytes record = TRY(PoolBytes::CopyOf(formatted_area));
   TRY(record.AppendAll(characters_));
   TRY(record.Resize(record.size() + (count_ == 0 ? 2 : 1)));
   return record;
 }
 
-}  // namespace qv::ledgerstone
+}  // namespace qv
