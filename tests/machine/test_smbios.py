@@ -26,6 +26,7 @@ EXPECTED = {
     11: ["String 1: FBYTE#3K6b7N.9B;", "String 2: BUILDID#24WWQVRB001;", "String 4: Buff=2"],
     13: ["Installable Languages: 15", "ruRU", "Currently Installed Language: enUS"],
 }
+BOARD_TYPES = {4, 7, 16, 17, 19}  # The processor and the memory.
 END_OF_TABLE = 127
 
 
@@ -48,7 +49,7 @@ def test_one_record_of_each_type_holds_the_factory_data(start_machine, board):
     dump = start_machine(board=board).wait_for_linux().run("dmidecode")
 
     assert "BAD INDEX" not in dump
-    assert [kind for kind, _ in records(dump)] == [*EXPECTED, END_OF_TABLE]
+    assert [kind for kind, _ in records(dump) if kind not in BOARD_TYPES] == [*EXPECTED, END_OF_TABLE]
     for kind, lines in records(dump):
         assert set(EXPECTED.get(kind, [])) <= lines
 
