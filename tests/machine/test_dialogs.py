@@ -24,9 +24,9 @@ def code_on(screen) -> str:
     return re.search(r"│ +([0-9A-F]{6}) +│", str(screen)).group(1)
 
 
-@pytest.mark.parametrize("board", [1, 2])
-def test_a_key_dialog_counts_down_and_times_out(start_tour, board):
-    machine = start_tour(board=board)
+@pytest.mark.parametrize("board, video", [(1, False), (2, True)])
+def test_a_key_dialog_counts_down_and_times_out(start_tour, board, video):
+    machine = start_tour(board=board, video=video)
 
     started = time.monotonic()
     machine.press("k")
