@@ -14,10 +14,17 @@ enum class CaptureResult : uint16_t {
   kUnset = 7,
 };
 
-// The codes that have a name. The last three are also the outcomes of a match.
+// Readers tell apart more than the screen does; such codes have their number in their name. The
+// last three are also the outcomes of a match.
 enum class CaptureProgress : uint8_t {
   kAwaitingSwipe = 0,
+  kNoNews1 = 1,
+  kNoNews2 = 2,
+  kNoNews255 = 255,
+  kClearStatus = 4,
   kTooShort = 10,
+  kIncomplete11 = 11,
+  kIncomplete14 = 14,
   kTooFast = 12,
   kTooSlow = 13,
   kNotRecognized = 3,

@@ -1,0 +1,85 @@
+// Asking for one credential until it is accepted, cancelled or out of attempts. What the box says
+// and who judges an entry is up to the user of the loop.
+#pragma once
+
+#include "drivers/authentication/layout_menu.h"
+#include "qv/password_store.h"
+
+namespace qv::authentication {
+
+inline constexpr uint16_t kMaxPasswordLength = 32;
+inline constexpr uint16_t kMaxLongPasswordLength = 128;
+
+enum class PromptKind { kAdministrator, kEbam, kPowerOn, kDomainUser };
+
+// What no prompt can do without.
+struct PromptServices {
+  // kNotFound when one is missing.
+  static Result<PromptServices> Find(const DriverStrings& texts);
+
+  const DriverStrings& texts;
+  const KeyboardLayoutSwitchProtocol& keyboard;
+  const PasswordStoreProtocol& store;
+  const MessageDialogProtocol& dialog;
+};
+
+struct PromptBox {
+  PromptKind kind;
+  const char16_t* title;
+  StringId instruction;
+  StringId instruction_after_failure;
+  std::span<const StringId> further_lines;
+  // Null for none.
+  const ListEntry* hot_keys = nullptr;
+  bool cancelable;
+};
+
+class PromptJudge {
+ public:
+  enum class HotKeyOutcome { kNotAHotKey, kAskAgain, kAttemptUsed, kVerified };
+
+  // Only kSuccess accepts the credential.
+  virtual Status Verify(Bytes credential) = 0;
+  virtual HotKeyOutcome OnHotKey(ScanCode) { return HotKeyOutcome::kNotAHotKey; }
+
+ protected:
+  ~PromptJudge() = default;
+};
+
+class PromptLoop {
+ public:
+  PromptLoop(const PromptServices& services, const UserRecord& user, const PromptBox& box,
+             PromptJudge& judge)
+      : services_(services), user_(user), box_(box), judge_(judge) {}
+
+  // kAborted for Esc, and the judge's last refusal when the attempts have run out. An EBAM prompt
+  // has no limit of its own: it locks the machine when it is told kAccessDenied.
+  Status Run();
+
+ private:
+  struct Entry {
+    SecretText text;
+    InputKey ending_key{};
+  };
+
+  bool IsEbam() const { return box_.kind == PromptKind::kEbam; }
+  void Prepare();
+  void NewChallenge();
+  DialogLines Lines() const;
+  Result<Entry> ReadEntry() const;
+  Status Judge(Entry entry);
+  Status Verify(const SecretText& text);
+  void HandleEbamStatus(Status status);
+
+  const PromptServices& services_;
+  const UserRecord& user_;
+  const PromptBox& box_;
+  PromptJudge& judge_;
+
+  int attempts_left_ = 3;
+  bool has_failed_ = false;
+  LayoutMenu layout_menu_;
+  PoolBytes challenge_bmp_;
+};
+
+}  // namespace qv::authentication
