@@ -50,10 +50,9 @@ Result<bool> AskToAcceptPassword(const DriverStrings& texts, const UserRecord& r
 
   const UiSession session(texts.guid());
   size_t answer = kRejectIndex;
-  const Status status =
-      popup->KeyDialogEx(title.c_str(), lines.list(), lines.size(), kAnswerKeys,
-                         std::size(kAnswerKeys), /*show_countdown=*/false,
-                         /*timeout_seconds=*/0, &answer, /*skip=*/true);
+  const Status status = popup->KeyDialogEx(title.c_str(), lines.list(), lines.size(), kAnswerKeys,
+                                           std::size(kAnswerKeys), /*show_countdown=*/false,
+                                           /*timeout_seconds=*/0, &answer, /*skip=*/true);
   return status == Status::kSuccess && answer == kAcceptIndex;
 }
 

@@ -1,6 +1,7 @@
 #include "board/authentication/credentials/accounts.h"
 
 #include "board/authentication/credentials/policy.h"
+#include "board/protocols.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::board {
@@ -33,7 +34,7 @@ bool Account::HasFingerprint(Bytes finger_template) const {
 
 Result<Accounts> Accounts::Load() {
   Accounts loaded;
-  const Result<PoolBytes> stored = GetVariableSized(kAccountsVariableName, kAccountsVariableGuid);
+  const Result<PoolBytes> stored = GetVariableSized(kAccountsVariableName, kBoardVariableGuid);
   if (stored.status() == Status::kNotFound) return loaded;
   TRY(stored.status());
   TRY(loaded.accounts_.Resize(stored->size() / sizeof(Account)));
@@ -42,7 +43,7 @@ Result<Accounts> Accounts::Load() {
 }
 
 Status Accounts::Save() const {
-  const Status status = WriteVariable(kAccountsVariableName, kAccountsVariableGuid, kPersistent,
+  const Status status = WriteVariable(kAccountsVariableName, kBoardVariableGuid, kPersistent,
                                       ElementBytes(accounts_));
   return accounts_.empty() && status == Status::kNotFound ? Status::kSuccess : status;
 }

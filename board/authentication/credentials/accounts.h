@@ -8,10 +8,9 @@
 
 namespace qv::board {
 
-// An array of Account. It is kPersistent, because SMM must reach it while the OS runs; so can the
-// OS.
+// An array of Account, in the board's namespace. It is kPersistent because SMM must reach it while
+// the OS runs, and so the OS can reach it too.
 inline constexpr char16_t kAccountsVariableName[] = u"BoardAccounts";
-inline constexpr Guid kAccountsVariableGuid = "3E7C51A9-0B64-4D2F-9A18-C5D27F40E6B3"_guid;
 
 #pragma pack(push, 4)
 struct Account {

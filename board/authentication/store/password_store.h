@@ -44,6 +44,7 @@ class PasswordStore {
   std::optional<UserRecord> logged_in_;
   std::optional<Challenge> challenge_;
   Installation installation_;
+  Installation user_policy_;
 };
 
 }  // namespace qv::board

@@ -1,6 +1,7 @@
-// The protocol table in front of PasswordStore.
+// The protocol tables in front of PasswordStore.
 #include "board/authentication/store/password_store.h"
 #include "lib/uefi/driver.h"
+#include "qv/authentication.h"
 
 namespace qv::board {
 namespace {
@@ -118,8 +119,22 @@ constexpr PasswordStoreProtocol kPasswordStore{
     .VerifyAdminResponse = VerifyResponse,
 };
 
+// Enrolling a domain user is what turns the domain mode on.
+Status EFIAPI GetPolicy(AuthUserPolicy* policy) {
+  if (!policy) return Status::kInvalidParameter;
+  policy->domain_mode =
+      std::ranges::any_of(TRY(Store().FindUsers(kAnyName, kAnyName)),
+                          [](const UserRecord& user) { return !SlotText(user.domain).empty(); });
+  return Status::kSuccess;
+}
+
+constexpr AuthUserPolicyProtocol kUserPolicy{.GetPolicy = GetPolicy};
+
 }  // namespace
 
-Status PasswordStore::Start() { return installation_.Install(&kPasswordStore); }
+Status PasswordStore::Start() {
+  TRY(user_policy_.Install(&kUserPolicy));
+  return installation_.Install(&kPasswordStore);
+}
 
 }  // namespace qv::board
