@@ -2,12 +2,10 @@
 // a real platform would take only signed requests; a missing one reads as sample data.
 #pragma once
 
+#include "board/variables.h"
 #include "qv/recovery_provisioning.h"
-#include "uefi/variable.h"
 
 namespace qv::board {
-
-inline constexpr Guid kProvisioningVariableGuid = "5C1F8E47-B3A2-4D69-9F70-2E84D6A1C3B5"_guid;
 
 // An empty text is handed out as a null pointer.
 struct RecoverySource {
@@ -18,14 +16,14 @@ struct RecoverySource {
   ProvisioningBlock block;
 };
 inline constexpr Variable<RecoverySource> kAgentSourceVariable{u"RecoveryAgentSource",
-                                                               kProvisioningVariableGuid};
+                                                               kBoardVariableGuid};
 inline constexpr Variable<RecoverySource> kImageSourceVariable{u"RecoveryImageSource",
-                                                               kProvisioningVariableGuid};
+                                                               kBoardVariableGuid};
 // Without these two nothing is locked and nothing is scheduled.
 inline constexpr Variable<ProvisioningPolicy> kRecoveryPolicyVariable{u"RecoveryPolicy",
-                                                                      kProvisioningVariableGuid};
+                                                                      kBoardVariableGuid};
 inline constexpr Variable<RecoverySchedule> kRecoveryScheduleVariable{u"RecoverySchedule",
-                                                                      kProvisioningVariableGuid};
+                                                                      kBoardVariableGuid};
 
 extern const OsRecoveryProvisioningProtocol kProvisioning;
 

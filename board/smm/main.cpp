@@ -11,6 +11,8 @@ qv::Status qv::ImageMain(SystemTable& system_table) {
   Ignore(StartDispatchers());
   Ignore(StartFactoryWrites());
   Ignore(StartPlatformQueries());
+  Ignore(StartSettingRegistry());
+  Ignore(StartSettingsDatabase());
   Ignore(StartVariableServices());
   Ignore(StartWakeServices());
   Ignore(InstallService(kProvisioning));

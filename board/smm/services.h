@@ -9,6 +9,8 @@ namespace qv::board {
 Status StartDispatchers();
 Status StartFactoryWrites();
 Status StartPlatformQueries();
+Status StartSettingRegistry();
+Status StartSettingsDatabase();
 Status StartVariableServices();
 Status StartWakeServices();
 
