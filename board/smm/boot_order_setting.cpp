@@ -32,7 +32,8 @@ struct NamedOrder {
       if (std::ranges::count(order.positions(), position) != 1) return Status::kNotReady;
     }
     order.lines = TRY(ReadTextVariable(marshal_name, kSettingsVariableGuid));
-    if (std::ranges::count(order.lines.view(), u'\n') != order.record.count) return Status::kNotReady;
+    if (std::ranges::count(order.lines.view(), u'\n') != order.record.count)
+      return Status::kNotReady;
     return order;
   }
 

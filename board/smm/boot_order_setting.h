@@ -9,8 +9,11 @@ namespace qv::board {
 // it changes only the positions and the enabled marks; the next full boot moves the entries.
 class BootOrderSetting final : public Setting {
  public:
-  constexpr BootOrderSetting(Text name, const Variable<BootOrderRecord>& variable, CText marshal_name)
-      : Setting(SettingType::kOrderedList, name), variable_(variable), marshal_name_(marshal_name) {}
+  constexpr BootOrderSetting(Text name, const Variable<BootOrderRecord>& variable,
+                             CText marshal_name)
+      : Setting(SettingType::kOrderedList, name),
+        variable_(variable),
+        marshal_name_(marshal_name) {}
 
   Status Read(TextBuffer& value) const override;
   // The entries named come first, and the others follow as they were. "(Disabled)" after a name

@@ -89,11 +89,13 @@ class SwitchSetting final : public Setting {
   VariableField field_;
 };
 
-constexpr TagSetting kAssetTag(u"Asset Tracking Number", offsetof(TagsRecord, asset_tracking_number));
+constexpr TagSetting kAssetTag(u"Asset Tracking Number",
+                               offsetof(TagsRecord, asset_tracking_number));
 constexpr TagSetting kOwnershipTag(u"Ownership Tag", offsetof(TagsRecord, ownership_tag));
 
 constexpr IntegerSetting<uint8_t> kStartupDelay(
-    u"Startup Delay", FieldOf(kBootOptionsVariable, offsetof(BootOptionsRecord, startup_delay_index)),
+    u"Startup Delay",
+    FieldOf(kBootOptionsVariable, offsetof(BootOptionsRecord, startup_delay_index)),
     {.lowest = 0,
      .highest = BootOptionsRecord::kLongestDelayIndex * BootOptionsRecord::kSecondsPerDelayStep,
      .step = BootOptionsRecord::kSecondsPerDelayStep});
@@ -104,16 +106,19 @@ constexpr IntegerSetting<uint16_t> kMinimumPasswordLength(
 
 constexpr SwitchSetting kFastBoot(u"Fast Boot", offsetof(BootOptionsRecord, fast_boot));
 constexpr SwitchSetting kCdRomBoot(u"CD-ROM Boot", offsetof(BootOptionsRecord, cd_rom_boot));
-constexpr SwitchSetting kUsbBoot(u"USB Storage Boot", offsetof(BootOptionsRecord, usb_storage_boot));
-constexpr SwitchSetting kNetworkBoot(u"Network (PXE) Boot", offsetof(BootOptionsRecord, network_boot));
+constexpr SwitchSetting kUsbBoot(u"USB Storage Boot",
+                                 offsetof(BootOptionsRecord, usb_storage_boot));
+constexpr SwitchSetting kNetworkBoot(u"Network (PXE) Boot",
+                                     offsetof(BootOptionsRecord, network_boot));
 
 constexpr BootOrderSetting kUefiOrder(u"UEFI Boot Order", kUefiBootOrderVariable, kUefiMarshalName);
 constexpr BootOrderSetting kLegacyOrder(u"Legacy Boot Order", kLegacyBootOrderVariable,
                                         kLegacyMarshalName);
 
 constexpr const Setting* kSettings[] = {
-    &kAssetTag, &kOwnershipTag, &kStartupDelay, &kMinimumPasswordLength, &kFastBoot,
-    &kCdRomBoot, &kUsbBoot, &kNetworkBoot, &kUefiOrder, &kLegacyOrder};
+    &kAssetTag,  &kOwnershipTag, &kStartupDelay, &kMinimumPasswordLength,
+    &kFastBoot,  &kCdRomBoot,    &kUsbBoot,      &kNetworkBoot,
+    &kUefiOrder, &kLegacyOrder};
 
 }  // namespace
 

@@ -17,7 +17,8 @@ class ProvidedSetting : public Setting {
     void* provider = nullptr;
     TRY(phase::LocateProtocol(*row_.provider, &provider));
     uint8_t context = 0;
-    return (static_cast<SettingProvider*>(provider)->*member)(row_.provider_index, &stream, &context);
+    return (static_cast<SettingProvider*>(provider)->*member)(row_.provider_index, &stream,
+                                                              &context);
   }
   Status Get(MutableBytes value) const {
     return Call(&SettingProvider::GetLive, {.buffer = value.data(), .capacity = value.size()});

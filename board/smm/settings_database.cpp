@@ -61,7 +61,8 @@ Status SetSetupPassword(Text value, Text current) {
 }
 
 Status EFIAPI SetSetting(TextBuffer* name, TextBuffer* value, TextBuffer* password) {
-  if (TextOf(*name) == kSetupPasswordName) return SetSetupPassword(TextOf(*value), TextOf(*password));
+  if (TextOf(*name) == kSetupPasswordName)
+    return SetSetupPassword(TextOf(*value), TextOf(*password));
   const Setting* setting = FindByName(TextOf(*name));
   if (!setting) return Status::kNotFound;
   TRY(CheckAdminPassword(TextOf(*password)));

@@ -62,7 +62,8 @@ void Fill(Layout& buffer, PhysicalAddress address, const Request& request) {
       .command = request.command,
       .text_size = is_apply ? SizeIn(buffer.text, text, "the text") : uint32_t{sizeof buffer.text},
       .text_address = address + offsetof(Layout, text),
-      .current_password_size = SizeIn(buffer.current_password, request.current_password, "a password"),
+      .current_password_size =
+          SizeIn(buffer.current_password, request.current_password, "a password"),
       .current_password_address = address + offsetof(Layout, current_password),
       .new_password_size = SizeIn(buffer.new_password, request.new_password, "a password"),
       .new_password_address = address + offsetof(Layout, new_password),

@@ -16,7 +16,8 @@ inline std::u16string FromUtf8(std::u8string_view input) {
   std::mbstate_t state{};
   const char8_t* read = nullptr;
   char16_t* written = nullptr;
-  Converter().in(state, input.begin(), input.end(), read, output.data(), output.data() + output.size(), written);
+  Converter().in(state, input.begin(), input.end(), read, output.data(),
+                 output.data() + output.size(), written);
   if (read != input.end()) throw std::runtime_error("the input is not UTF-8");
   return {output.data(), written};
 }
@@ -27,7 +28,8 @@ inline std::u8string ToUtf8(std::u16string_view input) {
   std::mbstate_t state{};
   const char16_t* read = nullptr;
   char8_t* written = nullptr;
-  Converter().out(state, input.begin(), input.end(), read, output.data(), output.data() + output.size(), written);
+  Converter().out(state, input.begin(), input.end(), read, output.data(),
+                  output.data() + output.size(), written);
   if (read != input.end()) throw std::runtime_error("the answer is not UTF-16");
   return {output.data(), written};
 }

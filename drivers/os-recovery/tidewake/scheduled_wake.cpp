@@ -89,7 +89,7 @@ void ScheduledWake::Check() {
   if (!armed_) return;
   SetArmed(false);
   const auto* action = Locate<ScheduledWakeActionProtocol>();
-  if (!action || Now() < target_) return;
+  if (!action || target_.year == 0 || Now() < target_) return;
 
   action->Prepare();
   if (action->Request(ScheduledWakeActionProtocol::kScheduledRecovery, 0) != Status::kSuccess)

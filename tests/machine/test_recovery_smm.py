@@ -1,0 +1,66 @@
+"""Tidewake in real SMM: the defaults of the recovery variables, and the scheduled wake."""
+
+import pytest
+
+from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+
+FACTORY_VARIABLE = "20AB3EB1-3C8F-4A4C-B87E-372426066D97"
+REQUEST_VARIABLE = "B4D7EC15-4C55-44CF-8F08-7DE5C20E4ED0"
+BOARD_VARIABLE = "726C795C-486C-4C1F-A6E7-15699C5B8A5F"
+
+# The software SMIs that stand in for the chipset's on the board.
+ENTER_S3, ENTER_S5, POWER_BUTTON, WAKE = 0xE3, 0xE5, 0xE8, 0xE9
+
+MONDAY, SATURDAY = 0x02, 0x40
+ALARM_ENABLED = 0x20
+
+
+def factory_flags(offset: int, value: int) -> bytes:
+    return bytes(value if index == offset else 0 for index in range(26))
+
+
+@pytest.mark.parametrize(
+    "flags, switches",
+    [(bytes(26), "01000001"), (factory_flags(18, 5), "01010101"), (factory_flags(24, 1), "01000000")],
+    ids=["standard", "full", "factory-mode"],
+)
+def test_the_first_start_gets_the_default_switches(start_machine, flags, switches):
+    variables = VariableStore().set("FactoryConfigFlags", FACTORY_VARIABLE, flags)
+    linux = start_machine(variables=variables).wait_for_linux()
+
+    assert linux.read_variable("QvZor", SETTINGS_VARIABLE).hex() == switches
+    assert linux.read_variable("OsRecoveryStatus", REQUEST_VARIABLE) == bytes(4)
+    assert ("OS Recovery" in linux.run("qv-settings dump")) == (flags[24] == 0)
+
+
+def cmos(machine, index: int) -> int:
+    machine.emulator.command("human-monitor-command", **{"command-line": f"o /b 0x70 {index}"})
+    return machine.emulator.read_port(0x71)
+
+
+def alarm(machine) -> str | None:
+    """The time of an enabled alarm. The emulated clock has no register for the alarm's day."""
+    enabled = cmos(machine, 0x0B) & ALARM_ENABLED
+    return f"{cmos(machine, 0x05):02x}:{cmos(machine, 0x03):02x}" if enabled else None
+
+
+def test_sleep_sets_the_alarm_and_the_wake_asks_for_a_recovery(start_machine):
+    machine = start_machine(extra_arguments=["-rtc", "base=2024-02-29T10:00:00"])
+    linux = machine.wait_for_linux()
+
+    def sleep(how: int, weekdays: int, hour: int, minute: int) -> str | None:
+        linux.write_variable("RecoverySchedule", BOARD_VARIABLE, bytes([weekdays, hour, minute, 0]))
+        linux.run(f"raise-smi {how}")
+        return alarm(machine)
+
+    def wake_at(time: str) -> bool:
+        linux.run(f"date -s '{time}' && hwclock -w && raise-smi {WAKE}")
+        return machine.stored_variables().get("OsRecoveryNeeded", REQUEST_VARIABLE) == b"\1"
+
+    assert sleep(ENTER_S5, 0, 3, 30) is None
+    assert sleep(ENTER_S5, MONDAY, 3, 30) == "03:30"
+    assert sleep(POWER_BUTTON, MONDAY | SATURDAY, 8, 0) == "08:00"
+    assert sleep(ENTER_S3, SATURDAY, 23, 59) == "23:59"
+    assert not wake_at("2024-03-01 23:59:00")
+    assert sleep(ENTER_S3, SATURDAY, 23, 59) == "23:59"
+    assert wake_at("2024-03-02 23:59:00")
