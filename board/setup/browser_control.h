@@ -9,18 +9,15 @@ namespace qv::board {
 struct BrowserControlProtocol {
   static constexpr Guid kGuid = "A770C357-B693-4E6D-A6CF-D21C728E550B"_guid;
 
-  // How long edits are kept unsaved, and how many of them a submit stores.
+  // On leaving what the browser asks about unsaved edits.
   enum class Scope : uint32_t { kForm, kFormSet, kAllFormSets };
-  enum class Action : uint32_t { kNone = 0, kSubmit = 4 };
+  static constexpr uint32_t kNoAction = 0;
 
   uint32_t version;
   Status(EFIAPI* SetScope)(Scope scope);
-  // Action::kNone frees the key.
-  Status(EFIAPI* SetHotKey)(const InputKey* key, Action action, uint16_t default_store,
+  // kNoAction frees the key.
+  Status(EFIAPI* SetHotKey)(const InputKey* key, uint32_t action, uint16_t default_store,
                             const char16_t* help);
-  UnusedSlot unused;
-  Boolean(EFIAPI* HasUnsavedEdits)();
-  Status(EFIAPI* Execute)(Action action, uint16_t default_store);
 };
 
 }  // namespace qv::board

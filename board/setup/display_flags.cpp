@@ -28,8 +28,11 @@ Status NotePasswordChange(CText record_name, bool is_set) {
   if (record_name == kPowerOnPasswordName) flags.power_on_password_set = is_set;
   flags.password_change_pending = true;
   TRY(WriteVariable(kSetupMiscMemFlagsVariable, flags));
-  // To the browser this is an edit, so that a save has something to route and thereby commits.
   return ShowPasswordFlags();
+}
+
+bool IsPasswordChangePending() {
+  return ReadVariable(kSetupMiscMemFlagsVariable).ValueOr({}).password_change_pending;
 }
 
 Status ShowPasswordFlags() {

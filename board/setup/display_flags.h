@@ -11,6 +11,8 @@ Status SetDisplayFlags();
 // A password was created, changed or removed, which the next save commits.
 Status NotePasswordChange(CText record_name, bool is_set);
 
+bool IsPasswordChangePending();
+
 // Brings the password flags of the form set on the screen up to date.
 Status ShowPasswordFlags();
 

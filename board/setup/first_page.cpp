@@ -5,7 +5,6 @@
 #include "lib/ifr/form_sets.h"
 #include "lib/ifr/form_update.h"
 #include "lib/ifr/opcodes.h"
-#include "lib/uefi/protocols.h"
 #include "qv/setup_forms.h"
 
 namespace qv::board {
@@ -33,8 +32,9 @@ Result<ifr::FormLines> PageOpcodes() {
   TRY(page.Add(ifr::FormOp{1, strings::kTitle}, ifr::Scope::kOpen));
   QuestionId id = 0;
   for (const Link& link : kLinks) {
-    TRY(page.Add(
-        ifr::FormSetRefOp{.question = {link.title, link.help, ++id}, .form_set = link.form_set}));
+    const ifr::Question question{
+        .prompt = link.title, .help = link.help, .id = ++id, .flags = ifr::Question::kCallback};
+    TRY(page.Add(ifr::FormSetRefOp{.question = question, .form_set = link.form_set}));
   }
   TRY(page.AddSubtitle(strings::kEmpty));
   TRY(page.AddSubtitle(strings::kHowToLeave));
@@ -49,12 +49,14 @@ Status CopyString(HiiHandle from, StringId from_id, HiiHandle to, StringId to_id
 
 }  // namespace
 
-Status FirstPage::Publish() {
+Status FirstPage::Publish(const HiiConfigAccessProtocol& access) {
   const ifr::FormLines page = TRY(PageOpcodes());
   const HiiPackageHeader header{
       static_cast<uint32_t>(sizeof(HiiPackageHeader) + page.bytes().size()),
       HiiPackageType::kForms};
-  TRY(list_.Add(kFirstPageGuid, {strings::kPackages, BytesOf(header), page.bytes()}));
+  TRY(access_.Install(&access));
+  TRY(list_.Add(kFirstPageGuid, {strings::kPackages, BytesOf(header), page.bytes()},
+                access_.handle()));
   return CopyTitles();
 }
 

@@ -11,6 +11,18 @@ namespace {
 
 FrontEnd& Self() { return Instance<FrontEnd>(); }
 
+Status EFIAPI NothingToExtract(const HiiConfigAccessProtocol*, const char16_t* request,
+                               const char16_t** progress, char16_t**) {
+  *progress = request;
+  return Status::kNotFound;
+}
+
+Status EFIAPI NothingToRoute(const HiiConfigAccessProtocol*, const char16_t* configuration,
+                             const char16_t** progress) {
+  *progress = configuration;
+  return Status::kNotFound;
+}
+
 }  // namespace
 
 Status FrontEnd::Start() {
@@ -33,9 +45,12 @@ Status FrontEnd::Run() {
   Ignore(CreateMissingSettings());
   self.BuildFormLines();
 
+  static constexpr HiiConfigAccessProtocol kFirstPageAccess{.ExtractConfig = NothingToExtract,
+                                                            .RouteConfig = NothingToRoute,
+                                                            .Callback = OnFirstPageEvent};
   Visit visit(self.handlers_, self.texts_);
   self.visit_ = &visit;
-  const Status status = visit.Run();
+  const Status status = visit.Run(kFirstPageAccess);
   self.visit_ = nullptr;
   return status;
 }
@@ -63,7 +78,14 @@ Status FrontEnd::Forward(SetupCallbackArgs* args) {
   return Self().visit_ ? Self().visit_->OnBrowserEvent(*args) : Status::kUnsupported;
 }
 
-Boolean FrontEnd::SaveChangesAndExit() { return !SaveEdits().IsError(); }
+Status FrontEnd::OnFirstPageEvent(const HiiConfigAccessProtocol* access, BrowserAction action,
+                                  QuestionId question, IfrType type, IfrTypeValue* value,
+                                  BrowserActionRequest* request) {
+  SetupCallbackArgs args{access, action, question, type, value, request};
+  return Forward(&args);
+}
+
+Boolean FrontEnd::SaveChangesAndExit() { return Self().visit_ && !Self().visit_->Save().IsError(); }
 
 Boolean FrontEnd::LeaveForOptionRomManagement() {
   SayThatBoardLacksIt(Self().texts_);

@@ -19,6 +19,9 @@ class FrontEnd {
   static Status EFIAPI Register(uint64_t question, QuestionHandler handler);
   static Status EFIAPI GetHandler(uint64_t question, QuestionHandler* handler);
   static Status EFIAPI Forward(SetupCallbackArgs* args);
+  static Status EFIAPI OnFirstPageEvent(const HiiConfigAccessProtocol* access, BrowserAction action,
+                                        QuestionId question, IfrType type, IfrTypeValue* value,
+                                        BrowserActionRequest* request);
   static Boolean EFIAPI SaveChangesAndExit();
   static Boolean EFIAPI LeaveForOptionRomManagement();
   static Status EFIAPI UpdateFromLocalMedia();

@@ -7,7 +7,12 @@
 namespace qv::board {
 
 Status UnsavedValues::Start(FormBrowser2Protocol& browser) {
-  settings_ = TRY(ListSettings());
+  for (Setting& setting : TRY(ListSettings())) {
+    PoolBytes stored = TRY(PoolBytes::CopyOf(setting.defaults));
+    Ignore(ReadVariable(setting.name, setting.vendor, stored));
+    PoolBytes current = TRY(PoolBytes::CopyOf(stored));
+    TRY(values_.Append({std::move(setting), std::move(stored), std::move(current)}));
+  }
   started_ = this;
   browser_ = &browser;
   original_ = browser;
@@ -19,53 +24,65 @@ UnsavedValues::~UnsavedValues() {
   if (browser_) *browser_ = original_;
 }
 
-Status UnsavedValues::Remember(const HiiConfigAccessProtocol* form_set) {
-  for (size_t i = notes_.size(); i > 0; --i) {
-    if (notes_[i - 1].form_set == form_set) notes_.Erase(i - 1);
-  }
-  for (const Setting& setting : settings_) {
-    if (Result<PoolText> elements = AskBrowser(setting)) {
-      TRY(notes_.Append({form_set, &setting, *std::move(elements)}));
+void UnsavedValues::TakeFromBrowser() {
+  for (Value& value : values_) Ignore(Take(value));
+}
+
+void UnsavedValues::GiveToBrowser() {
+  for (const Value& value : values_) Ignore(Give(value));
+}
+
+bool UnsavedValues::HasEdits() const { return std::ranges::any_of(values_, &Value::IsEdited); }
+
+Status UnsavedValues::Save(const HiiConfigAccessProtocol& access) {
+  Status outcome = Status::kSuccess;
+  // The identity goes last, because a new feature byte has other values reloaded from the store.
+  for (const bool identity : {false, true}) {
+    for (Value& value : values_) {
+      const Setting& setting = value.setting;
+      if (!value.IsEdited() || identity != (setting.kind == Setting::Kind::kIdentity)) continue;
+      const Status status = ifr::RouteBlock(access, setting.name, setting.vendor, value.current);
+      if (status.IsError()) {
+        outcome = status;
+      } else {
+        CopyMemBounded(value.stored, value.current);
+      }
     }
   }
-  return Status::kSuccess;
+  return outcome;
 }
 
 Status UnsavedValues::BrowserCallback(FormBrowser2Protocol* self, size_t* size, char16_t* data,
                                       Boolean retrieve, const Guid* vendor, const char16_t* name) {
-  const Setting* setting = retrieve && size && vendor ? started_->Find(name, *vendor) : nullptr;
-  if (!setting)
-    return started_->original_.BrowserCallback(self, size, data, retrieve, vendor, name);
+  Value* value = size && vendor ? started_->Find(name, *vendor) : nullptr;
+  if (!value) return started_->original_.BrowserCallback(self, size, data, retrieve, vendor, name);
 
-  const PoolText elements = TRY(started_->WholeValue(*setting));
+  Ignore(started_->Take(*value));
+  if (!retrieve) {
+    TRY(ifr::ElementsToBlock(CText(data), value->current));
+    Ignore(started_->Give(*value));
+    return Status::kSuccess;
+  }
+  const PoolText elements = TRY(ifr::BlockToElements(value->current));
   const Bytes answer = BytesWithTerminator(elements);
   if (std::exchange(*size, answer.size()) < answer.size()) return Status::kBufferTooSmall;
   CopyMemBounded({reinterpret_cast<uint8_t*>(data), answer.size()}, answer);
   return Status::kSuccess;
 }
 
-const Setting* UnsavedValues::Find(CText name, const Guid& vendor) const {
-  const Setting* found = std::ranges::find_if(settings_, [&](const Setting& setting) {
-    return setting.name.view() == name && setting.vendor == vendor;
-  });
-  return found == settings_.end() ? nullptr : found;
-}
-
-Result<PoolText> UnsavedValues::AskBrowser(const Setting& setting) const {
-  return ifr::GetBrowserElements(*browser_, original_.BrowserCallback, setting.name,
-                                 setting.vendor);
-}
-
-// The stored value, under the edits of the form sets that were left, under those on the screen.
-Result<PoolText> UnsavedValues::WholeValue(const Setting& setting) const {
-  PoolBytes value = TRY(PoolBytes::Allocate(setting.size()));
-  CopyMemBounded(value, TRY(GetVariableSized(setting.name, setting.vendor)));
-  for (const Note& note : notes_) {
-    if (note.setting == &setting) Ignore(ifr::ElementsToBlock(note.elements, value));
+UnsavedValues::Value* UnsavedValues::Find(CText name, const Guid& vendor) {
+  for (Value& value : values_) {
+    if (value.setting.name.view() == name && value.setting.vendor == vendor) return &value;
   }
-  if (const Result<PoolText> shown = AskBrowser(setting))
-    Ignore(ifr::ElementsToBlock(*shown, value));
-  return ifr::BlockToElements(value);
+  return nullptr;
+}
+
+Status UnsavedValues::Take(Value& value) {
+  return ifr::GetBrowserData(original_, value.setting.name, value.setting.vendor, value.current);
+}
+
+Status UnsavedValues::Give(const Value& value) {
+  return ifr::SetBrowserData(original_, value.setting.name, value.setting.vendor, value.current);
 }
 
 }  // namespace qv::board

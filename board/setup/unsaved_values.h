@@ -5,9 +5,9 @@
 
 namespace qv::board {
 
-// Gives drivers the value of every setting as the user has left it. The browser by itself answers
-// only for the form set on the screen, and only with the bytes that questions are bound to, so
-// "Save Custom Defaults" would miss most of what it is to save.
+// The value of every setting as the user has left it. The browser cannot be trusted with that: it
+// answers only for the form set on the screen, and it takes what a handler has changed for no edit
+// at all, which it neither saves nor keeps once the form set is left.
 class UnsavedValues {
  public:
   UnsavedValues() = default;
@@ -15,31 +15,37 @@ class UnsavedValues {
   UnsavedValues& operator=(const UnsavedValues&) = delete;
   ~UnsavedValues();
 
-  // Steps in front of the browser's own answers, until the end of this object's life.
+  // From now until the end of this object's life, it answers the drivers in the browser's place.
   Status Start(FormBrowser2Protocol& browser);
 
-  // Notes the values of the form set on the screen, which may be about to leave it.
-  Status Remember(const HiiConfigAccessProtocol* form_set);
+  // Both are about the form set on the screen.
+  void TakeFromBrowser();
+  void GiveToBrowser();
+
+  bool HasEdits() const;
+  // Routes each edited value. One failure does not stop the rest.
+  Status Save(const HiiConfigAccessProtocol& access);
 
  private:
-  struct Note {
-    const HiiConfigAccessProtocol* form_set;
-    const Setting* setting;
-    PoolText elements;
+  struct Value {
+    bool IsEdited() const { return !IsBufferEqual(current, stored); }
+
+    Setting setting;
+    PoolBytes stored;
+    PoolBytes current;
   };
 
   static Status EFIAPI BrowserCallback(FormBrowser2Protocol* self, size_t* size, char16_t* data,
                                        Boolean retrieve, const Guid* vendor, const char16_t* name);
-  const Setting* Find(CText name, const Guid& vendor) const;
-  Result<PoolText> AskBrowser(const Setting& setting) const;
-  Result<PoolText> WholeValue(const Setting& setting) const;
+  Value* Find(CText name, const Guid& vendor);
+  Status Take(Value& value);
+  Status Give(const Value& value);
 
   static inline UnsavedValues* started_ = nullptr;
 
   FormBrowser2Protocol* browser_ = nullptr;
   FormBrowser2Protocol original_{};
-  PoolVector<Setting> settings_;
-  PoolVector<Note> notes_;
+  PoolVector<Value> values_;
 };
 
 }  // namespace qv::board

@@ -1,45 +1,60 @@
 #include "board/setup/visit.h"
 
 #include "board/setup/boot_entry_switch.h"
+#include "board/setup/browser_control.h"
 #include "board/setup/display_flags.h"
 #include "board/setup/language.h"
 #include "board/setup/strings.h"
 #include "lib/driver-support/message_box.h"
 #include "lib/ifr/browser_data.h"
-#include "lib/uefi/dxe/services.h"
+#include "lib/ifr/config_string.h"
+#include "lib/uefi/dxe/handles.h"
 #include "lib/uefi/protocols.h"
 #include "lib/uefi/variables.h"
+#include "qv/setup_display.h"
 #include "qv/setup_forms.h"
 #include "qv/setup_front_end.h"
 
 namespace qv::board {
 namespace {
 
-// Edits are to last while the user moves between form sets. The browser's own keys for defaults and
-// for saving would go around the Main page's actions.
-Status PrepareBrowser(const BrowserControlProtocol& control) {
+// The user moves freely between form sets. The browser's own keys for defaults and for saving would
+// go around the Main page's actions.
+Status PrepareBrowser() {
+  const auto& control = *TRY(Require<BrowserControlProtocol>());
   TRY(control.SetScope(BrowserControlProtocol::Scope::kAllFormSets));
   for (const InputKey key : {InputKey{ScanCode::kF9}, InputKey{ScanCode::kF10}}) {
-    Ignore(control.SetHotKey(&key, BrowserControlProtocol::Action::kNone, 0, nullptr));
+    Ignore(control.SetHotKey(&key, BrowserControlProtocol::kNoAction, 0, nullptr));
   }
   return Status::kSuccess;
 }
 
+// That of any of the four form sets stores any setting.
+Result<HiiConfigAccessProtocol*> SetupConfigAccess() {
+  const HiiHandle main =
+      TRY(Require<SetupFormSetHandleProtocol>())->GetFormSetHiiHandle(&kMainFormSetGuid);
+  auto* database = TRY(Require<HiiDatabaseProtocol>());
+  Handle driver = nullptr;
+  TRY(database->GetPackageListHandle(database, main, &driver));
+  auto* access = ProtocolOn<HiiConfigAccessProtocol>(driver);
+  if (!access) return Status::kNotFound;
+  return access;
+}
+
 }  // namespace
 
-Status Visit::Run() {
+Status Visit::Run(const HiiConfigAccessProtocol& first_page_access) {
   auto& browser = *TRY(Require<FormBrowser2Protocol>());
-  const auto& control = *TRY(Require<BrowserControlProtocol>());
-  TRY(PrepareBrowser(control));
-  TRY(first_page_.Publish());
-  TRY(unsaved_values_.Start(browser));
+  TRY(PrepareBrowser());
+  TRY(first_page_.Publish(first_page_access));
   Ignore(SetDisplayFlags());
   Ignore(ShowCurrentLanguage());
+  TRY(unsaved_values_.Start(browser));
   seen_device_options_ = ReadVariable(kDeviceOptionsVariable).ValueOr({});
 
   for (const HiiHandle first_page = first_page_.handle();;) {
     TRY(browser.SendForm(&browser, &first_page, 1, nullptr, 0, nullptr, nullptr));
-    if (!control.HasUnsavedEdits()) return Status::kSuccess;
+    if (!unsaved_values_.HasEdits() && !IsPasswordChangePending()) return Status::kSuccess;
     OfferToSaveEdits();
   }
 }
@@ -48,15 +63,18 @@ Status Visit::OnBrowserEvent(const SetupCallbackArgs& args) {
   const BrowserAction action = args.action;
   const bool is_first_of_page = std::exchange(previous_action_, action) != action;
   if (action == BrowserAction::kChanged) return OnUserAction(args);
-  if (action == BrowserAction::kFormOpen && is_first_of_page) OnPageOpened();
-  if (action == BrowserAction::kFormClose && is_first_of_page) {
-    Ignore(unsaved_values_.Remember(args.config_access));
-  }
+  if (action == BrowserAction::kFormOpen && is_first_of_page) OnPageOpened(args.config_access);
+  if (action == BrowserAction::kFormClose && is_first_of_page) unsaved_values_.TakeFromBrowser();
   return Status::kUnsupported;
 }
 
-void Visit::OnPageOpened() {
-  Ignore(ShowPasswordFlags());
+// Only pages with an interactive question are reported. The top page of each form set has one, and
+// the way into the form set and out of it leads through that page.
+void Visit::OnPageOpened(const HiiConfigAccessProtocol* form_set) {
+  if (std::exchange(shown_form_set_, form_set) != form_set) {
+    unsaved_values_.GiveToBrowser();
+    Ignore(ShowPasswordFlags());
+  }
   CallHandlersOfPlainQuestions();
 }
 
@@ -89,8 +107,25 @@ void Visit::CallHandlersOfPlainQuestions() {
   }
 }
 
+Status Visit::Save() {
+  const Status status = RouteEdits();
+  if (status.IsError()) {
+    Ignore(ShowMessageDialog(texts_, strings::kTitle, {strings::kNotAllSaved}, strings::kOk));
+  }
+  return status;
+}
+
+Status Visit::RouteEdits() {
+  const HiiConfigAccessProtocol& access = *TRY(SetupConfigAccess());
+  unsaved_values_.TakeFromBrowser();
+  TRY(unsaved_values_.Save(access));
+  // A password change is committed by the next save, so there must be one even without an edit.
+  const auto& flags = kSetupMiscMemFlagsVariable;
+  return ifr::RouteBlock(access, flags.name, flags.vendor, BytesOf(TRY(ReadVariable(flags))));
+}
+
 // Returns only when the user stays in setup.
-void Visit::OfferToSaveEdits() const {
+void Visit::OfferToSaveEdits() {
   enum : uint64_t { kStay, kSave, kDiscard };
   uint64_t choice = kStay;
   Ignore(ShowMessageDialogEx(
@@ -99,14 +134,9 @@ void Visit::OfferToSaveEdits() const {
        .lines = {strings::kUnsavedChanges},
        .items = {strings::kStayInSetup, strings::kSaveAndRestart, strings::kDiscardAndRestart}},
       choice));
-  if (choice == kDiscard || (choice == kSave && !SaveEdits().IsError())) {
+  if (choice == kDiscard || (choice == kSave && !Save().IsError())) {
     ResetSystem(ResetType::kCold);
   }
-}
-
-Status SaveEdits() {
-  return TRY(Require<BrowserControlProtocol>())
-      ->Execute(BrowserControlProtocol::Action::kSubmit, 0);
 }
 
 void SayThatBoardLacksIt(const DriverStrings& texts) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "board/setup/browser_control.h"
 #include "board/setup/first_page.h"
 #include "board/setup/handler_registry.h"
 #include "board/setup/unsaved_values.h"
@@ -15,7 +14,11 @@ class Visit {
       : handlers_(handlers), texts_(texts) {}
 
   // Returns when the user leaves without having changed anything; otherwise the machine restarts.
-  Status Run();
+  // `first_page_access` must pass its callbacks on to OnBrowserEvent.
+  Status Run(const HiiConfigAccessProtocol& first_page_access);
+
+  // Stores the edits of all form sets, and tells the user if that fails.
+  Status Save();
 
   // The browser reports every interactive question whenever its page is opened, read, saved or
   // closed, and handlers do not look at the reason. This lets one call through for each thing that
@@ -23,21 +26,20 @@ class Visit {
   Status OnBrowserEvent(const SetupCallbackArgs& args);
 
  private:
-  void OnPageOpened();
+  void OnPageOpened(const HiiConfigAccessProtocol* form_set);
   Status OnUserAction(const SetupCallbackArgs& args);
   void CallHandlersOfPlainQuestions();
-  void OfferToSaveEdits() const;
+  Status RouteEdits();
+  void OfferToSaveEdits();
 
   const HandlerRegistry& handlers_;
   const DriverStrings& texts_;
   FirstPage first_page_;
   UnsavedValues unsaved_values_;
+  const HiiConfigAccessProtocol* shown_form_set_ = nullptr;
   BrowserAction previous_action_ = BrowserAction::kChanged;
   DeviceOptionsRecord seen_device_options_{};
 };
-
-// Stores the edits of all form sets.
-Status SaveEdits();
 
 void SayThatBoardLacksIt(const DriverStrings& texts);
 

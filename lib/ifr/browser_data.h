@@ -9,14 +9,14 @@
 
 namespace qv::ifr {
 
-// The copy as OFFSET, WIDTH and VALUE elements. `ask` is the browser's BrowserCallback.
-Result<PoolText> GetBrowserElements(FormBrowser2Protocol& browser,
-                                    decltype(FormBrowser2Protocol::BrowserCallback) ask, CText name,
-                                    const Guid& vendor);
-
 // Bytes that the browser does not carry stay as they are.
 Status GetBrowserData(CText name, const Guid& vendor, MutableBytes data);
 Status SetBrowserData(CText name, const Guid& vendor, Bytes data);
+
+// The same, of a given browser.
+Status GetBrowserData(FormBrowser2Protocol& browser, CText name, const Guid& vendor,
+                      MutableBytes data);
+Status SetBrowserData(FormBrowser2Protocol& browser, CText name, const Guid& vendor, Bytes data);
 
 template <class Record>
 Result<Record> GetBrowserData(const Variable<Record>& variable) {

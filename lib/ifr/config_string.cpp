@@ -101,4 +101,13 @@ Status ElementsToBlock(Text elements, MutableBytes block) {
   return Status::kSuccess;
 }
 
+Status RouteBlock(const HiiConfigAccessProtocol& access, Text name, const Guid& vendor,
+                  Bytes block) {
+  PoolText configuration = TRY(FormatPool(u"GUID=%s&NAME=", TRY(BytesToHex(vendor.bytes))));
+  for (const char16_t character : name) TRY(AppendFormat(configuration, u"%04x", character));
+  TRY(AppendFormat(configuration, u"&PATH=00&%s", TRY(BlockToElements(block))));
+  const char16_t* progress = nullptr;
+  return access.RouteConfig(&access, configuration.c_str(), &progress);
+}
+
 }  // namespace qv::ifr

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lib/uefi/text.h"
-#include "uefi/base.h"
+#include "uefi/hii.h"
 
 namespace qv::ifr {
 
@@ -30,5 +30,9 @@ Result<PoolText> BlockToElements(Bytes block);
 // Writes each OFFSET, WIDTH and VALUE element into the block, and leaves its other bytes alone.
 // kInvalidParameter for a malformed element and kBufferTooSmall for one that reaches past the end.
 Status ElementsToBlock(Text elements, MutableBytes block);
+
+// Hands a whole block to a driver's RouteConfig, as a save does.
+Status RouteBlock(const HiiConfigAccessProtocol& access, Text name, const Guid& vendor,
+                  Bytes block);
 
 }  // namespace qv::ifr

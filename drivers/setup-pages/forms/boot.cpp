@@ -80,6 +80,7 @@ Form BootOptionsForm() {
     }),
     BlankLine(),
     BootOrder(kUefiBootOrderVariable, kUefiBootOrder, kUefiListLabel),
+    BlankLine(),
     BootOrder(kLegacyBootOrderVariable, kLegacyBootOrder, kLegacyListLabel),
     BlankLine(),
     Settings({
