@@ -15,9 +15,9 @@ Result<PoolBytes> ExportFormSetIfr(HiiHandle handle) {
 Result<VarstoreList> CollectFormSets() {
   VarstoreList varstores;
   for (const HiiHandle handle : TRY(HiiHandles(HiiPackageType::kForms))) {
-    if (const Result<PoolBytes> form_set = ExportFormSetIfr(handle)) {
-      Ignore(MergeVarstores(*form_set, varstores));
-    }
+    const Result<PoolBytes> form_set = ExportFormSetIfr(handle);
+    const Status status = form_set ? MergeVarstores(*form_set, varstores) : form_set.status();
+    if (status == Status::kOutOfResources) return status;
   }
   return varstores;
 }

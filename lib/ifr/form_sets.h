@@ -11,6 +11,7 @@ Result<PoolBytes> ExportFormSetIfr(HiiHandle handle);
 
 // Every distinct varstore: package lists in the database's order, and within each in the order of
 // declaration. A form set that cannot be read to its end contributes what came before the fault.
+// A lack of memory fails the whole call, so that nobody takes a partial list for all there is.
 Result<VarstoreList> CollectFormSets();
 
 }  // namespace qv::ifr
