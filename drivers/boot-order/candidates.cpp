@@ -39,7 +39,7 @@ bool MayStandForNode(const LoadOptionRecord& option, const BootCategoryNode& nod
 Result<bool> IsRepresented(const BootCategoryNode& node, CategoryCandidates categories,
                            OptionCandidates options) {
   for (const CategoryCandidate& category : categories) {
-    const LoadOptionRecord& option = FindCandidate(options, category.option_number)->option;
+    const LoadOptionRecord& option = FindCandidate(options, category.number())->option;
     if (!MayStandForNode(option, node)) continue;
     const std::optional<OwnedDevicePath> expanded = TRY(ExpandTakenOverPath(option));
     const DevicePath device =
@@ -51,22 +51,30 @@ Result<bool> IsRepresented(const BootCategoryNode& node, CategoryCandidates cate
   return false;
 }
 
-// Null when the node's device has no option.
-Result<const OptionCandidate*> FindOptionForNode(const BootCategoryNode& node,
-                                                 OptionCandidates options, BbsTable bbs_table) {
+// Makes the node a category, with the first option that leads to its device.
+Status MatchPlatformNode(BootCategoryNode& node, OptionCandidates options, BbsTable bbs_table,
+                         PoolVector<CategoryCandidate>& categories) {
+  if (!node.node_enabled || TRY(IsRepresented(node, categories, options))) return Status::kSuccess;
   for (const OptionCandidate& candidate : options) {
     if (MayStandForNode(candidate.option, node) &&
         TRY(OptionMatchesNode(candidate.option, node, bbs_table, MatchNetwork::kYes))) {
-      return &candidate;
+      return categories.Append({candidate.number(), &node});
     }
   }
-  return nullptr;
+  return Status::kSuccess;
 }
 
 bool HasCategoryOf(const BootCategoryNode& node, CategoryCandidates categories) {
   return std::any_of(categories.begin(), categories.end(), [&](const CategoryCandidate& category) {
     return category.source->key == node.key && category.source->category_mask == node.category_mask;
   });
+}
+
+Status AddKeptNodeCandidates(KeptNodes& kept_nodes, PoolVector<CategoryCandidate>& categories) {
+  for (BootCategoryNode& node : kept_nodes) {
+    if (!HasCategoryOf(node, categories)) TRY(categories.Append({node.option_number, &node}));
+  }
+  return Status::kSuccess;
 }
 
 // Not stable. Where keys are equal, the default order is what exactly this procedure makes it.
@@ -108,14 +116,9 @@ Result<PoolVector<CategoryCandidate>> BuildCategoryCandidates(OptionKind kind,
   if (platform_nodes.empty()) return categories;
 
   for (BootCategoryNode& node : platform_nodes) {
-    if (!node.node_enabled || TRY(IsRepresented(node, categories, options))) continue;
-    if (const OptionCandidate* found = TRY(FindOptionForNode(node, options, bbs_table))) {
-      TRY(categories.Append({found->number(), &node}));
-    }
+    TRY(MatchPlatformNode(node, options, bbs_table, categories));
   }
-  for (BootCategoryNode& node : kept_nodes) {
-    if (!HasCategoryOf(node, categories)) TRY(categories.Append({node.option_number, &node}));
-  }
+  TRY(AddKeptNodeCandidates(kept_nodes, categories));
   categories.Truncate(capacity);
   ExchangeSort(categories);
   return categories;

@@ -19,11 +19,27 @@ const BootCategoryNode* FindKeptNodeByKey(const KeptNodes& nodes, uint64_t key) 
   return nullptr;
 }
 
-bool IsKept(const KeptNodes& nodes, const BootCategoryNode& node) {
-  return std::any_of(nodes.begin(), nodes.end(), [&](const BootCategoryNode& kept) {
-    return kept.key == node.key && kept.category_mask == node.category_mask &&
-           PathOf(kept) == PathOf(node);
-  });
+const BootCategoryNode* FindKeptNode(const KeptNodes& nodes, const BootCategoryNode& node) {
+  for (const BootCategoryNode& kept : nodes) {
+    if (kept.key == node.key && kept.category_mask == node.category_mask &&
+        PathOf(kept) == PathOf(node)) {
+      return &kept;
+    }
+  }
+  return nullptr;
+}
+
+void RemoveKeptNodesByKey(KeptNodes& nodes, uint64_t key) {
+  while (const BootCategoryNode* node = FindKeptNodeByKey(nodes, key)) {
+    nodes.Erase(node - nodes.begin());
+  }
+}
+
+// Leaves the first node of each key.
+void DedupeKeptNodes(KeptNodes& nodes) {
+  for (size_t i = nodes.size(); i-- > 0;) {
+    if (FindKeptNodeByKey(nodes, nodes[i].key) != &nodes[i]) nodes.Erase(i);
+  }
 }
 
 bool IsInStoredOrder(OptionKind kind, OptionNumber number) {
@@ -68,14 +84,14 @@ class CategoryPass {
   };
 
   bool NeedsOption(const BootCategoryNode& node) const {
-    return node.own_option && node.node_enabled && !IsKept(kept_nodes_, node);
+    return node.own_option && node.node_enabled && !FindKeptNode(kept_nodes_, node);
   }
   bool HasAdopted(uint64_t key) const {
     return std::find(adopted_keys_.begin(), adopted_keys_.end(), key) != adopted_keys_.end();
   }
 
   Status TakeSnapshot();
-  Status KeepNode(BootCategoryNode node, const BootOrderRecord& record);
+  Status ResolveCategoryNodeOption(BootCategoryNode node, const BootOrderRecord& record);
   Result<MaybeNumber> FindNodeOption(const BootCategoryNode& node, const BootOrderRecord& record);
   void Claim(OptionNumber number);
   Status ReconcileNodeOptions(const BootCategoryNode& node);
@@ -83,7 +99,6 @@ class CategoryPass {
   void RefreshNodeOption(const BootCategoryNode& node, const LoadOptionRecord& option,
                          Listed& listed);
   Status DeleteUnclaimedOptions();
-  void PruneKeptNodes();
 
   OptionKind kind_;
   BbsTable bbs_table_;
@@ -108,10 +123,11 @@ Status CategoryPass::Run() {
   // An earlier pass of this boot has settled these, and this one passes over their nodes.
   for (const BootCategoryNode& kept : kept_nodes_) Claim(kept.option_number);
   for (const BootCategoryNode& node : nodes) {
-    if (NeedsOption(node)) TRY(KeepNode(node, *record));
+    if (NeedsOption(node)) TRY(ResolveCategoryNodeOption(node, *record));
   }
   TRY(DeleteUnclaimedOptions());
-  PruneKeptNodes();
+  for (const uint64_t key : adopted_keys_) RemoveKeptNodesByKey(kept_nodes_, key);
+  DedupeKeptNodes(kept_nodes_);
   return Status::kSuccess;
 }
 
@@ -128,7 +144,8 @@ Status CategoryPass::TakeSnapshot() {
   return Status::kSuccess;
 }
 
-Status CategoryPass::KeepNode(BootCategoryNode node, const BootOrderRecord& record) {
+Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
+                                               const BootOrderRecord& record) {
   if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
     node.option_number = *found;
     Claim(*found);
@@ -233,16 +250,6 @@ Status CategoryPass::DeleteUnclaimedOptions() {
     }
   }
   return Status::kSuccess;
-}
-
-// Leaves the first node of each key, unless that key's device was found.
-void CategoryPass::PruneKeptNodes() {
-  for (size_t i = kept_nodes_.size(); i-- > 0;) {
-    const uint64_t key = kept_nodes_[i].key;
-    if (HasAdopted(key) || FindKeptNodeByKey(kept_nodes_, key) != &kept_nodes_[i]) {
-      kept_nodes_.Erase(i);
-    }
-  }
 }
 
 }  // namespace

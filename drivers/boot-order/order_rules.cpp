@@ -52,7 +52,7 @@ const LoadOptionRecord* FindOption(const OrderFacts& facts, OptionNumber number)
 size_t AppendCategories(BootOrderRecord& record, const OrderFacts& facts) {
   size_t appended = 0;
   for (const CategoryCandidate& category : facts.categories) {
-    if (Append(record, category.option_number)) ++appended;
+    if (Append(record, category.number())) ++appended;
   }
   return appended;
 }
@@ -107,7 +107,7 @@ bool AddOption(BootOrderRecord& record, const LoadOptionRecord& option, const Or
   return Append(record, number);
 }
 
-bool AddNewOptions(BootOrderRecord& record, const OrderFacts& facts) {
+bool AddNewEntries(BootOrderRecord& record, const OrderFacts& facts) {
   bool changed = false;
   for (const OptionCandidate& candidate : facts.options) {
     changed |= AddOption(record, candidate.option, facts);
@@ -170,7 +170,7 @@ bool UpdateOrder(BootOrderRecord& record, const OrderFacts& facts) {
   const bool sorted = SortBootOrderRecord(record);
   const size_t category_append_count = AppendCategories(record, facts);
   bool changed = sorted || category_append_count != 0;
-  changed |= AddNewOptions(record, facts);
+  changed |= AddNewEntries(record, facts);
   changed |= DropVanishedEntries(record, facts);
   // What the user did in setup is newer than BootOrder.
   if (sorted) {

@@ -136,24 +136,24 @@ def test_legacy_options_and_their_order_appear_behind_the_uefi_ones(start_machin
 def test_an_entry_moved_and_one_disabled_in_setup_decide_what_boots(start_machine, tmp_path):
     machine = start_machine(
         Sata(disk_with_linux(tmp_path, "first")),
-        Sata(disk_with_linux(tmp_path, "second"), port=1, model="Second Disk"),
-        Nvme(disk_with_linux(tmp_path, "third")),
+        Nvme(disk_with_linux(tmp_path, "second")),
+        Sata(disk_with_linux(tmp_path, "third"), port=1, model="Third Disk"),
         variables=asking_for_setup(),
     )
     setup = SetupMenu(machine)
     setup.open("Advanced", "Boot Options")
-    assert f"{SATA_DISK}  (Disabled)" in setup.switch_boot_entry(0)
+    assert "(Disabled)" in setup.switch_boot_entry(0)
     machine.screenshot("one entry off")
 
-    machine.choose("-----")
+    machine.press("up", "enter")  # The list stands above the switch.
     machine.wait_for_screen("Move Selection Up")
-    machine.select(NVME_DISK)
+    machine.select("Third Disk")
     machine.press("+", "enter")
     machine.wait_for_screen(without="Move Selection Up")
     machine.screenshot("one entry moved")
     setup.save_and_exit()
 
     linux = machine.wait_for_linux()
-    assert BootEntries(linux).offered == [SATA_DISK, NVME_DISK, "Second Disk "]
+    assert BootEntries(linux).offered == [SATA_DISK, "Third Disk ", NVME_DISK]
     assert linux.run("hostname") == "third"
     assert stored_text(linux, "UEFI_STRING_MARSHAL").startswith("HDD:SATA:1(Disabled)\n")

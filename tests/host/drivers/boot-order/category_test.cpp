@@ -85,6 +85,19 @@ TEST_F(CategoryTest, TheFirstOrderIsByExchangedSortKeysAndNodeOptionsComeABootLa
   EXPECT_EQ(UefiOrder().count, 5);
 }
 
+TEST_F(CategoryTest, TheDefaultOrderLeavesOutASecondLoaderOnACategorysDisk) {
+  AddCategory(1, SataPath(0));
+  const Blob path = AddOsDisk(0).partitions.front().ShortPath(kLoaderFile);
+  Boot();
+  ListBootOption(7, {u"First", path});
+  ListBootOption(8, {u"Second", path, {1}});
+  ListBootOption(9, Plain(9));
+  SetUefiOrder(OrderOf({}));
+  Boot();
+  EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(1, 9));
+  EXPECT_THAT(ListedDescriptions(), ElementsAre(u"First", u"Plain", u"Second"));
+}
+
 TEST_F(CategoryTest, ADisabledNodeDisablesTheOptionsItCoversUnlessTheyAreExcluded) {
   BootCategoryNode& node = AddCategory(1, kSataSlot.path());
   node.own_option = node.node_enabled = false;

@@ -75,6 +75,14 @@ TEST_F(TextsTest, NodesOfOneNameAreNumberedByIndexAndOnlyOnceWhileTheOrdinalsRun
             u"HDD:SATA:2\nHDD:SATA:1\nHDD:SATA\nHDD:EXPANSION:2\n");
 }
 
+TEST_F(TextsTest, OfTwoNodesOnOnePathTheHigherOptionNumberGetsTheFirstOrdinal) {
+  AddNamedCategory(0, 1);
+  BootCategoryNode& second = AddNamedCategory(0, 1);
+  second.key = second.sort_key = 2;
+  Boot();
+  EXPECT_EQ(listeners.setting_strings[kUefiItem], u"HDD:SATA:2\nHDD:SATA:1\n");
+}
+
 TEST_F(TextsTest, Disk0MapListsTheFullPathsAndAnEmptyOrderPublishesNothing) {
   Boot();
   EXPECT_THAT(listeners.setting_strings, IsEmpty());
