@@ -29,6 +29,12 @@ Status PrepareBrowser() {
   return Status::kSuccess;
 }
 
+// Handlers of settings read the browser's copy, which has the new value only after the change. For
+// a link, the browser reports nothing after it.
+BrowserAction MomentOfUserAction(IfrType type) {
+  return type == IfrType::kRef ? BrowserAction::kChanging : BrowserAction::kChanged;
+}
+
 // That of any of the four form sets stores any setting.
 Result<HiiConfigAccessProtocol*> SetupConfigAccess() {
   const HiiHandle main =
@@ -62,7 +68,7 @@ Status Visit::Run(const HiiConfigAccessProtocol& first_page_access) {
 Status Visit::OnBrowserEvent(const SetupCallbackArgs& args) {
   const BrowserAction action = args.action;
   const bool is_first_of_page = std::exchange(previous_action_, action) != action;
-  if (action == BrowserAction::kChanged) return OnUserAction(args);
+  if (action == MomentOfUserAction(args.type)) return OnUserAction(args);
   if (action == BrowserAction::kFormOpen && is_first_of_page) OnPageOpened(args.config_access);
   if (action == BrowserAction::kFormClose && is_first_of_page) unsaved_values_.TakeFromBrowser();
   return Status::kUnsupported;
