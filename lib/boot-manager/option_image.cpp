@@ -22,9 +22,9 @@ Result<OptionImage> ReadImage(OwnedDevicePath path) {
   Result<PoolBytes> bytes = ReadFileByDevicePath(path);
   if (!bytes) {
     path = TRY(DefaultBootFilePath(TRY(FindDefaultBootHandle(path))));
-    bytes = ReadFileByDevicePath(path);
+    bytes = TRY(ReadFileByDevicePath(path));
   }
-  return OptionImage{std::move(path), TRY(std::move(bytes))};
+  return OptionImage{std::move(path), *std::move(bytes)};
 }
 
 Result<OptionImage> ReadFromConnectedUsbDevices(const UsbShortForm& form) {
