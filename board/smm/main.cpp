@@ -8,6 +8,7 @@
 qv::Status qv::ImageMain(SystemTable& system_table) {
   using namespace board;
   Ignore(StartMessages(system_table));
+  Ignore(StartDisk0Map());
   Ignore(StartDispatchers());
   Ignore(StartFactoryWrites());
   Ignore(StartPlatformQueries());

@@ -6,6 +6,7 @@
 
 namespace qv::board {
 
+Status StartDisk0Map();
 Status StartDispatchers();
 Status StartFactoryWrites();
 Status StartPlatformQueries();
