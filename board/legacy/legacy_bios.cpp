@@ -1,7 +1,6 @@
 #include "board/legacy/legacy_bios.h"
 
 #include "lib/uefi/driver.h"
-#include "lib/uefi/dxe/events.h"
 #include "lib/uefi/format.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_devices.h"
@@ -30,6 +29,7 @@ Status LegacyBios::Start() {
     return Status::kUnsupported;
   }
   TRY(devices_.Start());
+  TRY(boot_event_.Start());
   table_.CheckPciRom = CheckPciRom;
   table_.LegacyBoot = LegacyBoot;
   table_.GetBbsInfo = GetBbsInfo;
@@ -55,7 +55,7 @@ Status LegacyBios::LegacyBoot(LegacyBiosProtocol*, const DevicePathProtocol*, ui
   for (size_t index = 0; index < devices.entries().size(); ++index) {
     if (devices.entries()[index].boot_priority == 0) ShowBootDevice(devices.NameOf(index), index);
   }
-  Ignore(SignalEventGroup(kLegacyBootEventGroupGuid));
+  LegacyBootEvent::Signal();
   return Status::kUnsupported;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/legacy/bbs_table.h"
+#include "board/legacy/legacy_boot_event.h"
 #include "lib/uefi/protocols.h"
 
 namespace qv::board {
@@ -19,6 +20,7 @@ class LegacyBios {
                                   uint32_t load_options_size, const void* load_options);
 
   BbsTable devices_;
+  LegacyBootEvent boot_event_;
   LegacyBiosProtocol table_{};
   Installation installation_;
 };

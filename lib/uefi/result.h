@@ -58,8 +58,8 @@ constexpr T Unwrap(Result<T>&& result) {
 }  // namespace qv
 
 // Returns the error of a Status or a Result from the enclosing function; otherwise it stands for
-// the Result's value. Keep it out of a braced list with owners in it: on an error, the compiler does
-// not destroy the elements that it has already made.
+// the Result's value. Keep it out of a braced list with owners in it: on an error, the compiler
+// does not destroy the elements that it has already made.
 #define TRY(...) QV_TRY_NAMED(QV_JOIN(outcome_, __COUNTER__), __VA_ARGS__)
 
 #define QV_JOIN(a, b) QV_JOIN_EXPANDED(a, b)

@@ -79,8 +79,7 @@ TEST_F(SwiftpathTest, DecidesOnceVariablesCanBeReadAndTellsTheOsAtTheTrigger) {
   Trigger();
   Trigger();
   EXPECT_THAT(firmware.variables.writes,
-              ElementsAre(StoredVariable{u"FastBootStatus",
-                                         kStatusVendor, 6, {1}}));
+              ElementsAre(StoredVariable{u"FastBootStatus", kStatusVendor, 6, {1}}));
 }
 
 TEST_F(SwiftpathTest, EachConditionAloneForcesTheFullPathButLetsTheNextBootBeFast) {
@@ -89,7 +88,8 @@ TEST_F(SwiftpathTest, EachConditionAloneForcesTheFullPathButLetsTheNextBootBeFas
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"no settings", [&] { variables.Erase(kBootOptionsVariable); }},
       {"off", [&] { variables.SetData(kBootOptionsVariable, Hex("01 00 00 00 01 01")); }},
-      {"not exactly on", [&] { variables.SetData(kBootOptionsVariable, Hex("01 00 02 00 01 01")); }},
+      {"not exactly on",
+       [&] { variables.SetData(kBootOptionsVariable, Hex("01 00 02 00 01 01")); }},
       {"short settings", [&] { variables.SetData(kBootOptionsVariable, Hex("01 00")); }},
       {"delay", [&] { variables.SetData(kBootOptionsVariable, Hex("01 00 01 01 01 01")); }},
       {"first request", [&] { cmos[0xED] = 13; }},
@@ -174,7 +174,8 @@ TEST_F(SwiftpathTest, BootsOnlyFixedDisksInStoredOrderAndThenGivesUpTheNextFastB
   const Blob second = AddBootable(4, devices.AddSataDisk(3, "Second"));
   Drive& os_disk = devices.AddSataDisk(4, "First");
   const Blob first = AddBootable(5, os_disk);
-  SetBootOption(5, {.description = u"OS", .path = os_disk.partitions.back().ShortPath(kDefaultBootFile)});
+  SetBootOption(
+      5, {.description = u"OS", .path = os_disk.partitions.back().ShortPath(kDefaultBootFile)});
   NetworkCard& card = devices.AddNetworkCard(u"Card");
   card.boot_file = PeImage();
   ListBootOption(6, AutoCreated(u"Network", card.ipv4_path(), 0));
@@ -243,23 +244,27 @@ TEST_F(SwiftpathTest, ALackOfMemoryCostsAtMostTheFastBoot) {
   AddBootable(1, disk);
   const StoredOption option = *BootOption(1);
   const size_t failures = firmware.FailEachAllocation({
-      .arrange = [&] {
-        AllowFastBoot();
-        firmware.variables.Set(kUefiBootOrderVariable, OrderOf({1}));
-        ListBootOption(1, option);
-        devices.Install();
-      },
-      .act = [&] {
-        Load();
-        Trigger();
-        firmware.protocols.InstallMarker<SetupReadyProtocol>();
-        if (Service()) Service()->FastBootBootNow();
-      },
-      .verify = [&] {
-        EXPECT_TRUE(firmware.memory.allocation_failed() || firmware.images.StartedPaths().size() == 1);
-        EXPECT_EQ(ListedBootOptions(), std::vector{option});
-        EXPECT_EQ(OptionsIn(*firmware.variables.Value(kUefiBootOrderVariable)), Numbers{1});
-      },
+      .arrange =
+          [&] {
+            AllowFastBoot();
+            firmware.variables.Set(kUefiBootOrderVariable, OrderOf({1}));
+            ListBootOption(1, option);
+            devices.Install();
+          },
+      .act =
+          [&] {
+            Load();
+            Trigger();
+            firmware.protocols.InstallMarker<SetupReadyProtocol>();
+            if (Service()) Service()->FastBootBootNow();
+          },
+      .verify =
+          [&] {
+            EXPECT_TRUE(firmware.memory.allocation_failed() ||
+                        firmware.images.StartedPaths().size() == 1);
+            EXPECT_EQ(ListedBootOptions(), std::vector{option});
+            EXPECT_EQ(OptionsIn(*firmware.variables.Value(kUefiBootOrderVariable)), Numbers{1});
+          },
   });
   EXPECT_GT(failures, 0);
 }

@@ -27,11 +27,11 @@ class BootTest : public BootingTest {
 TEST_F(BootTest, StartsTheImageUnderAWatchdogAndTidiesUpWhenItReturns) {
   static bool logo_forgotten;
   logo_forgotten = false;
-  BootLogoProtocol logo{[](BootLogoProtocol*, const BltPixel* picture, size_t, size_t, size_t,
-                           size_t) EFIAPI {
-    logo_forgotten = picture == nullptr;
-    return Status::kSuccess;
-  }};
+  BootLogoProtocol logo{
+      [](BootLogoProtocol*, const BltPixel* picture, size_t, size_t, size_t, size_t) EFIAPI {
+        logo_forgotten = picture == nullptr;
+        return Status::kSuccess;
+      }};
   firmware.protocols.Install(&logo);
   firmware.variables.Set(kBootNextVariable, 9);
   firmware.images.on_start = [&](const Image& image) {
@@ -78,8 +78,7 @@ TEST_F(BootTest, AFailedWriteOfBootCurrentIsReportedInFullAndStopsNothing) {
   EXPECT_OK(BootPath(LoaderPath()));
   EXPECT_THAT(status_codes.codes, ElementsAre(kWriteFailed, kReadyToBoot, kLoading, kStarting));
   EXPECT_EQ(status_codes.last_data,
-            Join({Hex("1400 4A00"), BlobOf(kDataType),
-                  BlobOf(kGlobalVariableGuid),
+            Join({Hex("1400 4A00"), BlobOf(kDataType), BlobOf(kGlobalVariableGuid),
                   Hex("1800000000000000 0200000000000000 0800000000000080 06000000 00000000"),
                   Utf16Z(u"BootCurrent"), Hex("07 00")}));
 }
@@ -133,11 +132,11 @@ TEST_F(BootTest, ReadyToBootIsNotSignalledForAFlashFileNorOnFirmwareOlderThanUef
 
 TEST_F(BootTest, OnlyARecoveryCodeIsGivenAToken) {
   const Blob no_token(32);
-  for (const auto& [stored, passed] : std::vector<std::pair<Blob, Blob>>{
-           {Hex("11 0F"), Join({Hex("11 0F"), no_token})},
-           {Hex("F0 00"), Join({Hex("F0 00"), no_token})},
-           {Hex("0F 11"), Hex("0F 11")},
-           {Hex("11 0F 00"), Hex("11 0F 00")}}) {
+  for (const auto& [stored, passed] :
+       std::vector<std::pair<Blob, Blob>>{{Hex("11 0F"), Join({Hex("11 0F"), no_token})},
+                                          {Hex("F0 00"), Join({Hex("F0 00"), no_token})},
+                                          {Hex("0F 11"), Hex("0F 11")},
+                                          {Hex("11 0F 00"), Hex("11 0F 00")}}) {
     EXPECT_OK(Boot({.description = u"OS", .path = LoaderPath(), .optional_data = stored}));
     EXPECT_EQ(firmware.images.loads.back().load_options, passed);
   }

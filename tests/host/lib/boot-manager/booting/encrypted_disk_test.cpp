@@ -9,7 +9,9 @@ namespace {
 
 using testing::ElementsAre;
 
-Blob FveSector() { return Sparse(512, {{0, Hex("EB 58 90")}, {3, Ascii("-FVE-FS-")}, {21, Hex("F8")}}); }
+Blob FveSector() {
+  return Sparse(512, {{0, Hex("EB 58 90")}, {3, Ascii("-FVE-FS-")}, {21, Hex("F8")}});
+}
 
 class EncryptedDiskTest : public BootingTest {
  protected:

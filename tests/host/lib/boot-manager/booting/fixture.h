@@ -66,7 +66,9 @@ class BootingTest : public FirmwareTest {
     SetBootOption(7, option);
     return Boot(7);
   }
-  static Status BootPath(Blob path) { return Boot({.description = u"OS", .path = std::move(path)}); }
+  static Status BootPath(Blob path) {
+    return Boot({.description = u"OS", .path = std::move(path)});
+  }
 
   StatusCodes status_codes;
   Devices devices;

@@ -87,7 +87,8 @@ TEST_F(LegacyBootTest, TheSettingsAndTheStoredOrderRefuseDevices) {
   order.enabled[1] = false;
   firmware.variables.Set(kLegacyBootOrderVariable, order);
   bios.table[3].boot_priority = kBbsIgnoreEntry;
-  EXPECT_EQ(AfterBooting(1), (Priorities{{1, 0}, {2, kRefused}, {3, 1}, {17, 2}, {18, 3}, {19, 4}}));
+  EXPECT_EQ(AfterBooting(1),
+            (Priorities{{1, 0}, {2, kRefused}, {3, 1}, {17, 2}, {18, 3}, {19, 4}}));
 
   firmware.variables.SetData(kBootOptionsVariable, Hex("01 00 00 00 00 01"));
   EXPECT_EQ(AfterBooting(1),
@@ -111,7 +112,8 @@ TEST_F(LegacyBootTest, AnOpticalDriveNeedsABootableDisc) {
   for (const auto& [block, offset] : std::vector<std::pair<Lba, size_t>>{
            {17, 5}, {17, 29}, {17, 74}, {0x21, 0}, {0x21, 30}, {0x21, 31}, {0x21, 32}}) {
     for (Drive* drive : {&sata, &usb}) drive->blocks[block][offset] ^= 0x80;
-    EXPECT_EQ(AfterBooting(18), (Priorities{{18, kRefused}, {3, kRefused}})) << block << ":" << offset;
+    EXPECT_EQ(AfterBooting(18), (Priorities{{18, kRefused}, {3, kRefused}}))
+        << block << ":" << offset;
     EXPECT_EQ(status, Status::kNotFound);
     EXPECT_TRUE(bios.boots.empty());
     for (Drive* drive : {&sata, &usb}) drive->blocks[block][offset] ^= 0x80;
@@ -160,22 +162,24 @@ TEST_F(LegacyBootTest, ItTakesAHookALegacyBiosAndATrueBbsNode) {
 
 TEST_F(LegacyBootTest, ALackOfMemoryNeverLetsADisabledDeviceBoot) {
   const size_t failures = firmware.FailEachAllocation({
-      .arrange = [&] {
-        AllowEverything();
-        AddDisk(1);
-        AddDisk(2);
-        BootOrderRecord order = OrderOf({1, 2});
-        order.enabled[1] = false;
-        firmware.variables.Set(kLegacyBootOrderVariable, order);
-        devices.Install();
-        bios.Install();
-      },
+      .arrange =
+          [&] {
+            AllowEverything();
+            AddDisk(1);
+            AddDisk(2);
+            BootOrderRecord order = OrderOf({1, 2});
+            order.enabled[1] = false;
+            firmware.variables.Set(kLegacyBootOrderVariable, order);
+            devices.Install();
+            bios.Install();
+          },
       .act = [&] { Ignore(Boot(1)); },
-      .verify = [&] {
-        EXPECT_EQ(BootOrder(), (Numbers{1, 2}));
-        if (bios.boots.empty() && firmware.memory.allocation_failed()) return;
-        EXPECT_EQ(CurrentPriorities(), (Priorities{{1, 0}, {2, kRefused}}));
-      },
+      .verify =
+          [&] {
+            EXPECT_EQ(BootOrder(), (Numbers{1, 2}));
+            if (bios.boots.empty() && firmware.memory.allocation_failed()) return;
+            EXPECT_EQ(CurrentPriorities(), (Priorities{{1, 0}, {2, kRefused}}));
+          },
   });
   EXPECT_GT(failures, 0);
 }

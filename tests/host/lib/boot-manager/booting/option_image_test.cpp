@@ -49,9 +49,9 @@ TEST_F(OptionImageTest, ADiskBootsTheFirstDefaultFileThatThisMachineCanRun) {
   };
   Blob cut_short = PeImage();
   cut_short.pop_back();
-  for (const Blob& unfit : {PeImage(/*machine=*/0x14C), PeImage(0x8664, /*subsystem=*/11), cut_short,
-                            patched(0, "00"), patched(0x3C, "FF FF FF FF"), patched(0x82, "01"),
-                            patched(0x98, "0B 03"), Hex("4D 5A")}) {
+  for (const Blob& unfit :
+       {PeImage(/*machine=*/0x14C), PeImage(0x8664, /*subsystem=*/11), cut_short, patched(0, "00"),
+        patched(0x3C, "FF FF FF FF"), patched(0x82, "01"), patched(0x98, "0B 03"), Hex("4D 5A")}) {
     partition.volume.files[kDefaultBootFile] = unfit;
     EXPECT_EQ(Booted(disk.path), DefaultFileOn(Path(disk.path, second.node)));
   }
@@ -67,9 +67,8 @@ TEST_F(OptionImageTest, ListedLabelsAreNeverSearchedAndExcludedVolumesOnlyOnUsb)
   devices.Install();
   firmware.protocols.Install(BootScanExcludeProtocol::kGuid, nullptr, partition.handle);
   firmware.protocols.Install(BootScanExcludeProtocol::kGuid, nullptr, stick.handle);
-  BootNameListProtocol names{nullptr, [](const char16_t* label) EFIAPI {
-                               return Boolean(CText(label) == u"TOOLS");
-                             }};
+  BootNameListProtocol names{
+      nullptr, [](const char16_t* label) EFIAPI { return Boolean(CText(label) == u"TOOLS"); }};
   firmware.protocols.Install(&names);
 
   EXPECT_EQ(BootedNow(disk.path), std::nullopt);
@@ -122,17 +121,20 @@ TEST_F(OptionImageTest, ALackOfMemoryFailsTheBootOrBootsTheRightImage) {
     const Blob expected = full_path;
     Status status = Status::kSuccess;
     const size_t failures = firmware.FailEachAllocation({
-        .arrange = [&] {
-          AllowEverything();
-          ListBootOption(7, option);
-          devices.InstallUnconnected();
-        },
+        .arrange =
+            [&] {
+              AllowEverything();
+              ListBootOption(7, option);
+              devices.InstallUnconnected();
+            },
         .act = [&] { status = Boot(7); },
-        .verify = [&] {
-          EXPECT_TRUE(!status.IsError() || firmware.memory.allocation_failed());
-          EXPECT_EQ(firmware.images.StartedPaths(), std::vector(status.IsError() ? 0 : 1, expected));
-          EXPECT_EQ(ListedBootOptions(), std::vector{option});
-        },
+        .verify =
+            [&] {
+              EXPECT_TRUE(!status.IsError() || firmware.memory.allocation_failed());
+              EXPECT_EQ(firmware.images.StartedPaths(),
+                        std::vector(status.IsError() ? 0 : 1, expected));
+              EXPECT_EQ(ListedBootOptions(), std::vector{option});
+            },
     });
     EXPECT_GT(failures, 0);
   }
