@@ -38,7 +38,8 @@ Result<UserRecord> PickAdminOrPowerOn(const PromptServices& services,
   }
 }
 
-Result<UserRecord> ChooseRecord(const PromptServices& services, bool administrator_only) {
+Result<UserRecord> ChooseAdminOrPowerOnRecord(const PromptServices& services,
+                                              bool administrator_only) {
   Result<UserRecord> administrator = FindLocalUser(services.store, kLocalAccessKeyName);
   if (!administrator) administrator = FindLocalUser(services.store, kAdminPasswordName);
   if (administrator_only) return administrator;
@@ -70,7 +71,7 @@ Status AskForCommand(const PromptServices& services, bool administrator_only,
                      CredentialVerifier verifier, void* context) {
   if (services.keyboard.RestoreDefaultLayout().IsError()) return Status::kSecurityViolation;
   // Even without a record the verifier has the last word.
-  const UserRecord user = ChooseRecord(services, administrator_only).ValueOr({});
+  const UserRecord user = ChooseAdminOrPowerOnRecord(services, administrator_only).ValueOr({});
   const Result<PoolText> title = services.texts.GetPackageString(strings::kCommandTitle);
   const PromptBox box = BoxFor(user, TextOrNull(title));
 

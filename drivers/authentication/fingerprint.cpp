@@ -35,7 +35,7 @@ Result<PoolText> NameOf(LoginMethod method, const DriverStrings& texts) {
 }
 
 Status EFIAPI OnSensorStatus(CaptureProgress progress, uint8_t* bmp) {
-  const bool chosen = Instance<Keyhold>().fingerprint_screen().Show(progress, bmp);
+  const bool chosen = Instance<Keyhold>().fingerprint_screen().ShowFingerprintScreen(progress, bmp);
   return chosen ? Status::kAborted : Status::kSuccess;
 }
 
@@ -154,7 +154,7 @@ Result<SwipeOrChoice> FingerprintLogin::CaptureUntilDone(const UserRecord* user,
     }
 
     if (match == CaptureProgress::kVerified) screen_.NoteVerifiedMatch();
-    if (match != CaptureProgress::kNoMatchYet) screen_.Show(match, nullptr);
+    if (match != CaptureProgress::kNoMatchYet) screen_.ShowFingerprintScreen(match, nullptr);
     if (match == CaptureProgress::kVerified) return SwipeOrChoice{.verified = true};
 
     const Status answer = screen_.TakeAnswer();

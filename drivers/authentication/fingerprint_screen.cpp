@@ -30,7 +30,7 @@ void FingerprintScreen::Close() {
   reader_bmp_ = {};
 }
 
-bool FingerprintScreen::Show(CaptureProgress progress, uint8_t* bmp) {
+bool FingerprintScreen::ShowFingerprintScreen(CaptureProgress progress, uint8_t* bmp) {
   if (bmp) HoldPicture(bmp);
   const auto* screen = Locate<FingerprintScreenProtocol>();
   if (!screen || !page_) return false;

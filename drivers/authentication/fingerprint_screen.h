@@ -30,7 +30,7 @@ class FingerprintScreen {
 
   // Draws the page with the news, and looks for a key. Takes over `bmp`, which may be null. True
   // when the person has just chosen an item.
-  bool Show(CaptureProgress progress, uint8_t* bmp);
+  bool ShowFingerprintScreen(CaptureProgress progress, uint8_t* bmp);
 
   // What the person has done since the last call: kSuccess for a choice, kAborted for Esc.
   Status TakeAnswer() { return std::exchange(answer_, Status::kNotStarted); }

@@ -19,7 +19,7 @@ Status EFIAPI OnKeyboardLayoutPicked(const Guid* layout) {
 
 }  // namespace
 
-Status LayoutMenu::Build(const DriverStrings& texts, LayoutAudience audience) {
+Status LayoutMenu::BuildKeyboardLayoutMenu(const DriverStrings& texts, LayoutAudience audience) {
   const Result<Guid> current = CurrentLayout();
   TRY(FetchLayouts(audience));
   for (Layout& layout : layouts_) {

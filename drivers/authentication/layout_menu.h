@@ -16,7 +16,7 @@ class LayoutMenu {
   LayoutMenu& operator=(const LayoutMenu&) = delete;
 
   // Called at most once. After a failure there is no menu.
-  Status Build(const DriverStrings& texts, LayoutAudience audience);
+  Status BuildKeyboardLayoutMenu(const DriverStrings& texts, LayoutAudience audience);
 
   const KeyboardLayoutMenuHolder& holder() const { return holder_; }
 

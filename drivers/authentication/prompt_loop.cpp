@@ -40,7 +40,7 @@ void PromptLoop::Prepare() {
     NewChallenge();
   } else if (!IsFactoryDialogMode()) {
     const bool for_domain = box_.kind == PromptKind::kDomainUser;
-    Ignore(layout_menu_.Build(
+    Ignore(layout_menu_.BuildKeyboardLayoutMenu(
         services_.texts, for_domain ? LayoutAudience::kDomainUsers : LayoutAudience::kBiosUsers));
   }
 }
