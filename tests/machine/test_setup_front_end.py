@@ -122,6 +122,21 @@ def test_edits_on_several_form_sets_are_saved_together(start_machine):
     assert after["QV_UefiBootOrder"][79:82] == bytes([1, 0, 1])
 
 
+@pytest.mark.parametrize(("board", "power_savings"), [(2, b"\1"), (3, b"\0")])
+def test_wake_on_lan_reaches_its_handler_where_there_is_one(start_machine, board, power_savings):
+    waking = asking_for_setup().set("QV_DeviceOptions", SETTINGS_VARIABLE, bytes([1, 1, 0, 0, 1]))
+    machine = start_machine(board=board, variables=waking)
+    setup = SetupMenu(machine)
+    setup.open("Advanced", "Built-In Device Options")
+    setup.pick("Wake On LAN", "Disabled")
+    setup.save_and_exit()
+
+    machine.wait_until(machine.reset_count, "the restart")
+    stored = machine.stored_variables().variables(SETTINGS_VARIABLE)
+    assert stored["QV_DeviceOptions"][4] == 0
+    assert stored["S5MaxPowerSavings"] == power_savings
+
+
 def test_unserved_actions_say_so_and_the_language_is_set(start_machine):
     machine = start_machine(variables=asking_for_setup())
     setup = SetupMenu(machine)

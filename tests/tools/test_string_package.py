@@ -25,7 +25,8 @@ def compile_texts(folder, english, german=None):
 def test_texts_get_their_ids_in_every_language(tmp_path):
     ids, sections = compile_texts(tmp_path, ENGLISH, GERMAN)
     assert ids == {"LanguageName": 1, "Value": 2, "Title": 4, "Greeting": 5, "Brand": 6}
-    assert sections["en-US"] == {1: "English", 2: "", 4: "Title", 5: ' Hello %s,\n%d "new" ', 6: "QV"}
+    greeting = ' Hello %s,\n%d "new" '
+    assert sections["en-US"] == {1: "English", 2: "", 4: "Title", 5: greeting, 6: "QV"}
     assert sections["de-DE"] == {1: "Deutsch", 2: "", 5: "Hallo %s, %d", 6: "QV"}
     assert sections["ja-JA"] == {1: "日本語", 6: "QV"}
     assert len(sections) == 15

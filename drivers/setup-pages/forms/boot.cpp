@@ -125,7 +125,8 @@ Form SecureBootForm() {
           CheckBox(reset_keys, kResetKeys).Interactive(kResetKeysQuestion),
         }),
         GreyIf(IsOn(option(&SecurityOptionsRecord::uefi_ca_key_locked)), {
-          CheckBox(kUefiCaKeyEnabledVariable, {kEnableUefiCaKey, kEnableUefiCaKeyHelp}).Default(true),
+          CheckBox(kUefiCaKeyEnabledVariable, {kEnableUefiCaKey, kEnableUefiCaKeyHelp})
+              .Default(true),
         }),
       }),
       BlankLine(),

@@ -14,7 +14,8 @@ class Arrays {
     const std::string name = "kPackage" + std::to_string(names_.size());
     const auto [entry, is_new] = names_.emplace(BuildFormPackage(form_set), name);
     if (is_new) {
-      std::cout << "constexpr uint8_t " << name << "[] = " << ArrayInitialiser(entry->first) << ";\n";
+      std::cout << "constexpr uint8_t " << name << "[] = "
+                << ArrayInitialiser(entry->first) << ";\n";
     }
     return entry->second;
   }

@@ -14,7 +14,9 @@ QuestionItem Switch(const Field& field, StringId device) {
 Item DrivePorts() {
   constexpr StringId kNames[] = {kSata0, kSata1, kSata2, kSata3, kSata4, kSata5};
   const Field enabled(kDrivePortsVariable, &DrivePortsRecord::enabled);
-  return Repeat(std::size(kNames), [&](size_t port) { return Switch(enabled[port], kNames[port]); });
+  return Repeat(std::size(kNames), [&](size_t port) {
+    return Switch(enabled[port], kNames[port]);
+  });
 }
 
 Item ExpansionSlots() {
@@ -56,7 +58,9 @@ Item AudioDevices() {
       IfPresent(present(&Record::microphone), {
         Switch(enabled(&Record::microphone), kMicrophone).Interactive(kMicrophoneQuestion),
       }),
-      IfPresent(present(&Record::speakers), {Switch(enabled(&Record::speakers), kInternalSpeakers)}),
+      IfPresent(present(&Record::speakers), {
+        Switch(enabled(&Record::speakers), kInternalSpeakers),
+      }),
       IfPresent(present(&Record::headphones), {
         Switch(enabled(&Record::headphones), kHeadphoneOutput),
       }),
@@ -179,7 +183,9 @@ Form BuiltInDevicesForm(const Platform& platform) {
         }),
       }),
       AudioDevices(),
-      IfPresent(kInternalUsbPresentVariable, {Switch(kInternalUsbEnabledVariable, kInternalUsbPort)}),
+      IfPresent(kInternalUsbPresentVariable, {
+        Switch(kInternalUsbEnabledVariable, kInternalUsbPort),
+      }),
       BlankLine(),
       Number(kIdleFanSpeedVariable, kIdleFanSpeed, {0, 100}),
       DustFilter(),

@@ -110,7 +110,9 @@ Form EventLogOptionsForm() {
   return {kEventLogOptionsForm, kEventLog, {
     Link({kViewEventLog, kEventLogHelp}, kEventLogForm),
     Action({kExportEventLog, kExportEventLogHelp}, kExportEventLogQuestion),
-    Settings({CheckBox(kClearEventLogVariable, kClearEventLog).Interactive(kClearEventLogQuestion)}),
+    Settings({
+      CheckBox(kClearEventLogVariable, kClearEventLog).Interactive(kClearEventLogQuestion),
+    }),
   }};
 }
 

@@ -89,7 +89,8 @@ Form PasswordPoliciesForm() {
         OneOf(Policy(&Options::honor_clear_password_jumper),
               {kClearPasswordJumper, kClearPasswordJumperHelp}, {{true, kHonor}, {false, kIgnore}}),
       }),
-      OneOf(Field(kPowerOnPasswordOptionsVariable, &PowerOn::change_policy), kUserMayModifyPassword, {
+      OneOf(Field(kPowerOnPasswordOptionsVariable, &PowerOn::change_policy),
+            kUserMayModifyPassword, {
         {PowerOnPasswordPolicy::kNoChange, kNo},
         {PowerOnPasswordPolicy::kChangeOnly, kChangeOnly},
         {PowerOnPasswordPolicy::kChangeOrDelete, kChangeOrDelete},
