@@ -5,9 +5,6 @@
 
 namespace qv::board {
 
-// The namespace of the variables that the board keeps for itself.
-inline constexpr Guid kBoardVariableGuid = "52E8D3A0-1F74-4C9B-86B2-DA4071C95E38"_guid;
-
 // Marker: every board driver that can start has started. The flash image makes each product driver
 // depend on it (QV_BOARD_READY in cmake/flash.cmake).
 struct BoardReadyProtocol {

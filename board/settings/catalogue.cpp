@@ -1,6 +1,6 @@
 #include "board/settings/catalogue.h"
 
-#include "board/protocols.h"
+#include "board/variables.h"
 #include "lib/ifr/opcodes.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_order.h"

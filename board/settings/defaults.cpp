@@ -1,7 +1,7 @@
 #include "board/settings/defaults.h"
 
-#include "board/protocols.h"
 #include "board/settings/catalogue.h"
+#include "board/variables.h"
 #include "lib/uefi/format.h"
 #include "lib/uefi/variables.h"
 #include "qv/setup_defaults.h"

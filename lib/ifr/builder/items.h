@@ -2,8 +2,8 @@
 //
 //   Subtitle(kBootDevices),
 //   GreyIf(IsOff(editable), {
-//     CheckBox(Field(kBootOptionsVariable, &BootOptionsRecord::cd_rom_boot),
-//     kCdRomBoot).Default(1), Action({kExport, kExportHelp}, kExportQuestion),
+//     CheckBox(Field(kBootOptionsVariable, &BootOptionsRecord::cd_rom_boot), kCdRomBoot),
+//     Action({kExport, kExportHelp}, kExportQuestion),
 //   }),
 #pragma once
 
