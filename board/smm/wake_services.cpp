@@ -2,17 +2,12 @@
 #include "board/smm/services.h"
 #include "lib/driver-support/cmos.h"
 #include "lib/driver-support/rtc.h"
-#include "lib/uefi/hardware.h"
 #include "lib/uefi/variables.h"
 #include "qv/recovery.h"
 #include "qv/scheduled_wake.h"
 
 namespace qv::board {
 namespace {
-
-// The high byte of the chipset's PM1 enable register.
-constexpr uint16_t kWakeEnablePort = 0x603;
-constexpr uint8_t kWakeOnRtc = 0x04;
 
 std::optional<RtcAlarm> own_alarm;
 
@@ -21,7 +16,6 @@ Boolean EFIAPI KeepsEarlierAlarm() { return ReadRtcAlarm() != own_alarm; }
 
 void EFIAPI AlarmProgrammed() {
   own_alarm = ReadRtcAlarm();
-  WritePort8(kWakeEnablePort, ReadPort8(kWakeEnablePort) | kWakeOnRtc);
 }
 
 void EFIAPI Prepare() { EnableRtcAlarm(false); }

@@ -5,11 +5,12 @@ import struct
 
 from tools import guest, paths
 from tools.devices import Sata
+from tools.setup_menu import SetupMenu, asking_for_setup
 from tools.variable_store import SETTINGS_VARIABLE
 
 SUCCESS = "All BIOS options programmed successfully:"
 ERRORS = "Errors were encountered when programming the following settings: \n"
-PASSWORD = "Grüß-Gott-42"
+PASSWORD = "Open-Sesame-42"
 
 DUMP, APPLY = 0, 1
 BUFFER_SIZE = 0x10000
@@ -63,6 +64,7 @@ def test_a_change_of_each_kind_holds_after_a_reset(start_machine, tmp_path):
 
     changes = (
         "Asset Tracking Number\n\tDesk 7\n"
+        "Ownership Tag\n\tJürgen\n"
         "Password Minimum Length\n\t99\n"
         "Startup Delay\n\t5\n"
         "No Such Setting\n\t1\n"
@@ -87,7 +89,20 @@ def test_a_change_of_each_kind_holds_after_a_reset(start_machine, tmp_path):
     assert linux.read_variable("QvZor", SETTINGS_VARIABLE) == bytes([1, 1, 0, 1])
     after = dump(linux)
     assert after["UEFI Boot Order"][:3] == ["HDD:EXPANSION:1", "HDD:USB:1(Disabled)", "HDD:SATA:1"]
+    assert after["Ownership Tag"] == ["Jürgen"]
     assert after["Password Minimum Length"] == ["8"]
+
+    setup = SetupMenu.after_restart(machine)
+    setup.open("Main", "System IDs")
+    machine.choose("Asset Tracking Number")
+    machine.wait_for_screen("Desk 7")
+    machine.press("esc")
+    machine.wait_for_screen("Ownership Tag", without="Desk 7")
+    page = str(setup.open("Advanced", "Boot Options"))
+    machine.screenshot("boot options")
+    assert re.search(r"Startup Delay \(sec.\) +<5>", page)
+    assert re.search(r"Fast Boot +\[X\]", page)
+    assert re.search(r"<SECOND.*\(Disabled\).*QEMU HARDDISK", page, re.S)
 
 
 def test_once_a_password_is_set_a_change_needs_it(start_machine):
@@ -108,6 +123,15 @@ def test_once_a_password_is_set_a_change_needs_it(start_machine):
     assert dump(linux)["Startup Delay"] == ["10"]
     assert PASSWORD.encode("utf-16-le") not in (machine.folder / "vars.fd").read_bytes()
 
+    machine.power_off()
+    machine.power_cycle(asking_for_setup(machine.stored_variables()))
+    machine.wait_for_screen("BIOS Administrator Password", "Enter Password")
+    machine.screenshot("setup asks")
+    machine.type(PASSWORD)
+    machine.press("enter")
+    SetupMenu(machine)
+
+    linux = machine.reboot_to_linux()
     assert set_password(linux, PASSWORD, "") == "Admin password updated successfully."
     assert apply(linux, change) == SUCCESS
 

@@ -21,14 +21,18 @@ Result<RecoverySchedule> GetSchedule() {
   return schedule;
 }
 
+void ProgramRtcAlarm(const ScheduleTime& target) {
+  WriteRtcAlarm({target.day, target.hour, target.minute});
+  EnableRtcAlarm(true);
+}
+
 // kAlreadyStarted when the platform keeps an alarm that rings no later.
 Status SetRtcAlarm(const RtcWakeHookProtocol& hook, const ScheduleTime& target) {
   if (hook.KeepsEarlierAlarm() && IsRtcAlarmEnabled() &&
       !IsPendingAlarmLater(ReadRtcAlarm(), Now(), target)) {
     return Status::kAlreadyStarted;
   }
-  WriteRtcAlarm({target.day, target.hour, target.minute});
-  EnableRtcAlarm(true);
+  ProgramRtcAlarm(target);
   return Status::kSuccess;
 }
 
