@@ -1,5 +1,8 @@
 // The software, sleep and power-button dispatchers. The emulated chipset raises no SMI for sleep
 // entry or the power button, so software SMIs stand in for them and for the wake that follows.
+#include <algorithm>
+#include <optional>
+
 #include "board/smm/services.h"
 #include "lib/uefi/hardware.h"
 #include "lib/uefi/smm/services.h"
@@ -65,34 +68,40 @@ Status EFIAPI RegisterPowerButton(const SmmPowerButtonDispatch2Protocol*,
   return Add({handler, kPowerButtonCommand, context}, handle);
 }
 
-// The save state does not say who wrote to the port, so look for the registers of `out dx, al`.
-size_t CallingCpu(uint8_t command) {
+// The save state does not say who wrote to the port, so look for the command in AL; of several
+// processors that have it, one that also has the port in DX is the likelier.
+std::optional<size_t> CallingCpu(uint8_t command) {
   const auto* cpus = Locate<SmmCpuProtocol>();
   const auto saved = [&](SaveStateRegister which, size_t cpu) {
     uint64_t value = 0;
     Ignore(cpus->ReadSaveState(cpus, sizeof value, which, cpu, &value));
     return value;
   };
+  std::optional<size_t> caller;
   for (size_t cpu = 0; cpus && cpu < Smm().cpu_count; ++cpu) {
-    if (static_cast<uint8_t>(saved(SaveStateRegister::kRax, cpu)) == command &&
-        static_cast<uint16_t>(saved(SaveStateRegister::kRdx, cpu)) == kCommandPort) {
-      return cpu;
-    }
+    if (static_cast<uint8_t>(saved(SaveStateRegister::kRax, cpu)) != command) continue;
+    if (static_cast<uint16_t>(saved(SaveStateRegister::kRdx, cpu)) == kCommandPort) return cpu;
+    caller = cpu;
   }
-  return Smm().current_cpu;
+  return caller;
 }
 
-Status EFIAPI OnSmi(Handle, const void*, void*, size_t*) {
-  const uint8_t command = ReadPort8(kCommandPort);
+void Dispatch(uint8_t command, size_t cpu) {
   for (Registration& each : registrations) {
     if (!each.handler || each.command != command) continue;
-    SoftwareSmiDetails details{CallingCpu(command), command, ReadPort8(kDataPort)};
+    SoftwareSmiDetails details{cpu, command, ReadPort8(kDataPort)};
     size_t size = sizeof details;
     Ignore(each.handler(reinterpret_cast<Handle>(&each), each.context, &details, &size));
   }
   if (command == kWakeCommand) {
     Ignore(Smm().SmiManage(&kScheduledRecoveryCheckGuid, nullptr, nullptr, nullptr));
   }
+}
+
+// The port keeps its last command, which an SMI of another source must not run again.
+Status EFIAPI OnSmi(Handle, const void*, void*, size_t*) {
+  const uint8_t command = ReadPort8(kCommandPort);
+  if (const std::optional<size_t> cpu = CallingCpu(command)) Dispatch(command, *cpu);
   return kInterruptSourcePending;
 }
 

@@ -14,9 +14,7 @@ std::optional<RtcAlarm> own_alarm;
 // The OS's alarm is worth keeping. Recovery's own is set again, so that each sleep arms the check.
 Boolean EFIAPI KeepsEarlierAlarm() { return ReadRtcAlarm() != own_alarm; }
 
-void EFIAPI AlarmProgrammed() {
-  own_alarm = ReadRtcAlarm();
-}
+void EFIAPI AlarmProgrammed() { own_alarm = ReadRtcAlarm(); }
 
 void EFIAPI Prepare() { EnableRtcAlarm(false); }
 
