@@ -1,7 +1,7 @@
 #include "board/authentication/credentials/accounts.h"
 
 #include "board/authentication/credentials/policy.h"
-#include "board/protocols.h"
+#include "board/variables.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::board {
