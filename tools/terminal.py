@@ -7,6 +7,8 @@ from dataclasses import dataclass
 from enum import IntEnum
 from typing import NamedTuple
 
+from tools.string_package import is_wide
+
 # Larger than any text mode of the firmware, which positions the cursor itself and never relies on
 # wrapping or scrolling.
 ROWS = 60
@@ -139,12 +141,17 @@ class Terminal:
             self._line_feed()
             return character
         elif character >= " " or character == "\t":
-            cells = self._cells[self._row]
-            cells += [(" ", Style())] * (self._column + 1 - len(cells))
-            cells[self._column] = (character, self._style)
-            self._column += 1
+            self._put(character)
+            if is_wide(character):
+                self._put("")  # Its second cell.
             return character
         return ""
+
+    def _put(self, character: str) -> None:
+        cells = self._cells[self._row]
+        cells += [(" ", Style())] * (self._column + 1 - len(cells))
+        cells[self._column] = (character, self._style)
+        self._column += 1
 
     def _line_feed(self) -> None:
         if self._row == ROWS - 1:

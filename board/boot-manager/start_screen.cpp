@@ -1,5 +1,8 @@
 #include "board/boot-manager/start_screen.h"
 
+#include "board/boot-manager/strings.h"
+#include "board/glyphs/text_metrics.h"
+#include "lib/driver-support/driver_strings.h"
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/hardware.h"
 #include "lib/uefi/variables.h"
@@ -10,6 +13,8 @@ namespace {
 
 constexpr Variable<uint64_t> kOsIndicationsSupportedVariable{u"OsIndicationsSupported",
                                                              kGlobalVariableGuid, kThisBootOnly};
+constexpr Guid kStringsGuid = "9A52E7C4-61B8-4F03-A7D9-2C84B15E06F8"_guid;
+constexpr size_t kLongestRow = 78;
 constexpr size_t kPollsPerSecond = 50;
 
 struct ScreenSize {
@@ -25,9 +30,19 @@ ScreenSize SizeOfScreen() {
   return size;
 }
 
+// Without the width markers, which a terminal would print.
+FixedText<kLongestRow> RowOf(const DriverStrings& texts, StringId id) {
+  const PoolText text = texts.GetDriverString(id).ValueOr({});
+  FixedText<kLongestRow> row;
+  for (const char16_t character : text.view()) {
+    if (!IsWidthMarker(character)) row.Append(character);
+  }
+  return row;
+}
+
 void PrintCentred(size_t row, TextColor color, CText text) {
   Ignore(Screen()->SetAttribute(Screen(), TextAttribute(color, TextColor::kBlack)));
-  Ignore(Screen()->SetCursorPosition(Screen(), (SizeOfScreen().columns - text.size()) / 2, row));
+  Ignore(Screen()->SetCursorPosition(Screen(), (SizeOfScreen().columns - WidthOf(text)) / 2, row));
   Ignore(Screen()->OutputString(Screen(), text.c_str()));
 }
 
@@ -36,12 +51,14 @@ void ClearScreen() {
   Ignore(Screen()->ClearScreen(Screen()));
 }
 
-void ShowMessage(CText message, CText hint) {
+void ShowMessage(StringId message, StringId hint) {
+  DriverStrings texts(kStringsGuid, strings::kPackages);
+  Ignore(texts.Add());
   const size_t rows = SizeOfScreen().rows;
   ClearScreen();
   Ignore(Screen()->EnableCursor(Screen(), false));
-  PrintCentred(rows / 2 - 1, TextColor::kWhite, message);
-  PrintCentred(rows - 2, TextColor::kLightGray, hint);
+  PrintCentred(rows / 2 - 1, TextColor::kWhite, RowOf(texts, message));
+  PrintCentred(rows - 2, TextColor::kLightGray, RowOf(texts, hint));
 }
 
 std::optional<InputKey> ReadKey() {
@@ -73,9 +90,7 @@ StartRequest AwaitRequestForever() {
 
 }  // namespace
 
-void ShowStartScreen() {
-  ShowMessage(u"QV Reference Board", u"F10 Setup     F11 System Recovery     Enter Continue");
-}
+void ShowStartScreen() { ShowMessage(strings::kBoardName, strings::kStartKeys); }
 
 void ClearScreenAndKeys() {
   ClearScreen();
@@ -107,19 +122,18 @@ StartRequest AwaitRequestDuringStartupDelay() {
 }
 
 StartRequest AskWhatToDoWithoutBootDevice() {
-  ShowMessage(u"No bootable device was found.",
-              u"F10 Setup     F11 System Recovery     Enter Restart");
+  ShowMessage(strings::kNoBootDevice, strings::kNoBootDeviceKeys);
   return AwaitRequestForever();
 }
 
-void ShowNotice(CText message) {
-  ShowMessage(message, u"Enter Continue");
+void ShowNotice(StringId message) {
+  ShowMessage(message, strings::kNoticeKeys);
   while (AwaitRequestForever() != StartRequest::kContinue) {
   }
 }
 
-void StopWithMessage(CText message) {
-  ShowMessage(message, u"Switch the machine off and on again.");
+void StopWithMessage(StringId message) {
+  ShowMessage(message, strings::kSwitchOffAndOn);
   HaltForever();
 }
 

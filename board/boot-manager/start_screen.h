@@ -1,7 +1,7 @@
 // What the boot manager shows, and how a person or the OS asks it for something other than a boot.
 #pragma once
 
-#include "lib/uefi/text.h"
+#include "uefi/hii.h"
 
 namespace qv::board {
 
@@ -19,7 +19,7 @@ StartRequest AwaitRequestDuringStartupDelay();
 StartRequest AskWhatToDoWithoutBootDevice();
 
 // Waits for Enter.
-void ShowNotice(CText message);
-[[noreturn]] void StopWithMessage(CText message);
+void ShowNotice(StringId message);
+[[noreturn]] void StopWithMessage(StringId message);
 
 }  // namespace qv::board

@@ -1,6 +1,7 @@
 #include "board/boot-manager/user_actions.h"
 
 #include "board/boot-manager/start_screen.h"
+#include "board/boot-manager/strings.h"
 #include "board/protocols.h"
 #include "lib/driver-support/cmos.h"
 #include "lib/uefi/protocols.h"
@@ -28,7 +29,7 @@ void AuthenticateAtPowerOn() {
   const auto* authentication = Locate<PasswordAuthProtocol>();
   if (!authentication) return;
   if (!MayBoot(authentication->PowerOnAuthentication())) {
-    StopWithMessage(u"The power-on authentication failed.");
+    StopWithMessage(strings::kAuthenticationFailed);
   }
   Ignore(authentication->ProcessPendingPowerOnPassword());
 }
@@ -36,7 +37,7 @@ void AuthenticateAtPowerOn() {
 void AnswerOptionRomRequest() {
   if (CmosReadItem(CmosItem::kStartRequest) != kOptionRomManagementRequest) return;
   CmosWriteItem(CmosItem::kStartRequest, 0);
-  ShowNotice(u"This board has no option ROM management.");
+  ShowNotice(strings::kNoOptionRomManagement);
 }
 
 void EnterSetup() {

@@ -22,6 +22,7 @@ struct EntryField {
 struct Box {
   CText title;
   const DialogPictureRecord* picture = nullptr;
+  Text instead_of_picture;  // Shown where no picture can be.
 
   DialogLineList lines = nullptr;
   // The window on `lines`, in rows as line feeds make them.

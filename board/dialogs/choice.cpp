@@ -1,6 +1,7 @@
 #include "board/dialogs/choice.h"
 
 #include "board/dialogs/keyboard.h"
+#include "board/dialogs/strings.h"
 #include "lib/uefi/format.h"
 
 namespace qv::board {
@@ -22,9 +23,10 @@ size_t SelectionAfter(InputKey key, size_t selected, size_t count) {
 Result<size_t> AskForChoice(Display& display, Box box, std::optional<size_t> timeout_seconds) {
   Keyboard keyboard;
   if (timeout_seconds) TRY(keyboard.StartCountdown(*timeout_seconds));
+  const PoolText countdown_format = display.SmallPrint(strings::kSecondsRemaining);
   while (true) {
     const std::optional<size_t> seconds = keyboard.seconds_left();
-    const auto countdown = Format<32>(u"Seconds Remaining: %d", seconds.value_or(0));
+    const auto countdown = Format<64>(countdown_format, seconds.value_or(0));
     box.notes[0] = seconds ? countdown.view() : Text();
     TRY(display.Show(box));
 

@@ -1,6 +1,6 @@
 #include "board/dialogs/layout.h"
 
-#include "board/dialogs/text_metrics.h"
+#include "board/glyphs/text_metrics.h"
 #include "uefi/hii_font.h"
 
 namespace qv::board {
@@ -13,8 +13,6 @@ constexpr size_t kButtonGap = 3;
 constexpr size_t kMostItemsShown = 10;
 // A picture is shown only when it leaves this many rows for the rest.
 constexpr size_t kRowsBesidePicture = 10;
-
-constexpr Text kPictureElsewhere = u"(The picture is shown on the screen.)";
 
 constexpr size_t DivideUp(size_t value, size_t divisor) { return (value + divisor - 1) / divisor; }
 
@@ -149,9 +147,8 @@ class Layout {
   Status AddLowerRows(const Rows& lower_lines) {
     if (!box_.paging_hint.empty()) TRY(AddParagraph({box_.paging_hint, Style::kNote}));
     for (const Row& row : lower_lines) TRY(AddWrapped(lower_, row));
-    if (box_.picture && box_.picture->placement == PicturePlacement::kChallenge &&
-        !room_.has_pictures) {
-      TRY(AddParagraph({kPictureElsewhere, Style::kNote}));
+    if (!room_.has_pictures && !box_.instead_of_picture.empty()) {
+      TRY(AddParagraph({box_.instead_of_picture, Style::kNote}));
     }
     if (box_.field) TRY(AddField(*box_.field));
     if (!box_.items.empty()) TRY(AddItems());

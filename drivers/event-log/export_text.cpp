@@ -23,9 +23,12 @@ class BoundedText {
     return text;
   }
 
-  // A piece that does not fit is left out whole.
+  // A piece that does not fit is left out whole. Width markers mean nothing in a file.
   void Append(Text piece) {
-    if (piece.size() <= room_ - characters_.size()) Ignore(characters_.AppendAll(piece));
+    if (piece.size() > room_ - characters_.size()) return;
+    for (const char16_t character : piece) {
+      if (!IsWidthMarker(character)) Ignore(characters_.Append(character));
+    }
   }
 
   void AppendLine(Text line) {

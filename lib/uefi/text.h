@@ -32,6 +32,13 @@ constexpr AsciiText SlotText(std::span<const char> slot) {
 // Puts `text` into a field of fixed size, cut so that a NUL fits, and zeroes the rest of the slot.
 void StoreInSlot(std::span<char16_t> slot, Text text);
 
+// In an HII text, the characters after each of these take one column and two columns.
+inline constexpr char16_t kNarrowMarker = 0xFFF0;
+inline constexpr char16_t kWideMarker = 0xFFF1;
+constexpr bool IsWidthMarker(char16_t character) {
+  return character == kNarrowMarker || character == kWideMarker;
+}
+
 constexpr char ToAscii(char16_t character) {
   return character < 0x80 ? static_cast<char>(character) : '?';
 }

@@ -1,5 +1,6 @@
 // The help that F1 brings up. Its load option names the topic.
-#include "lib/driver-support/dialog_lists.h"
+#include "board/authentication/help/strings.h"
+#include "lib/driver-support/message_box.h"
 #include "lib/uefi/driver.h"
 #include "lib/uefi/dxe/handles.h"
 #include "uefi/loaded_image.h"
@@ -8,11 +9,7 @@ namespace qv::board {
 namespace {
 
 constexpr char kPasswordTopic = '1';
-constexpr const char16_t* kPasswordHelp[] = {
-    u"Type the password and press Enter. Upper and lower case differ.",
-    u"Tab chooses another keyboard layout.",
-    u"After three wrong passwords, switch the machine off and on again.",
-};
+constexpr Guid kStringsGuid = "96D0626B-71D5-4001-AC71-E05B103BD45E"_guid;
 
 char Topic() {
   const auto* image = ProtocolOn<LoadedImageProtocol>(ImageHandle());
@@ -23,14 +20,12 @@ char Topic() {
 
 Status ShowHelp() {
   if (Topic() != kPasswordTopic) return Status::kUnsupported;
-  DialogLines lines;
-  for (const char16_t* line : kPasswordHelp) TRY(lines.Add({.text = line}));
-  DialogItems buttons;
-  TRY(buttons.Add({.text = u"OK"}));
-  uint64_t choice = 0;
-  return TRY(Require<MessageDialogProtocol>())
-      ->Choose(u"Password Help", nullptr, lines.list(), buttons.list(), 0, true, false, 0, &choice,
-               /*has_timeout=*/false, 0, /*as_buttons=*/true);
+  DriverStrings texts(kStringsGuid, strings::kPackages);
+  TRY(texts.Add());
+  return ShowMessageDialog(
+      texts, strings::kTitle,
+      {strings::kHowToEnter, strings::kHowToSwitchLayout, strings::kAfterThreeFailures},
+      strings::kOk);
 }
 
 }  // namespace

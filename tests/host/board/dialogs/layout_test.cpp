@@ -1,6 +1,6 @@
 #include "board/dialogs/layout.h"
 
-#include "board/dialogs/text_metrics.h"
+#include "board/glyphs/text_metrics.h"
 #include "lib/driver-support/dialog_lists.h"
 #include "tests/fake/dialogs.h"
 #include "tests/fake/test.h"

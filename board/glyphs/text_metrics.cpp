@@ -1,4 +1,4 @@
-#include "board/dialogs/text_metrics.h"
+#include "board/glyphs/text_metrics.h"
 
 namespace qv::board {
 namespace {
@@ -11,22 +11,18 @@ constexpr Range kWideRanges[] = {{0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0x
                                  {0xF900, 0xFAFF}, {0xFE30, 0xFE6F}, {0xFF00, 0xFF60},
                                  {0xFFE0, 0xFFE6}};
 
-// HII texts switch between narrow and wide glyphs with these.
-constexpr char16_t kNarrowMarker = 0xFFF0;
-constexpr char16_t kWideMarker = 0xFFF1;
-
 // No row begins with one of these.
 constexpr Text kClosingPunctuation = u"、。，．：；！？）」』";
 
 bool MayBreakBetween(char16_t before, char16_t after) {
-  if (std::ranges::count(kClosingPunctuation, after) != 0) return false;
-  return after == u' ' || WidthOf(before) == 2 || WidthOf(after) == 2;
+  if (IsWidthMarker(after) || std::ranges::count(kClosingPunctuation, after) != 0) return false;
+  return after == u' ' || before == kNarrowMarker || WidthOf(before) == 2 || WidthOf(after) == 2;
 }
 
 }  // namespace
 
 size_t WidthOf(char16_t character) {
-  if (character < u' ' || character == kNarrowMarker || character == kWideMarker) return 0;
+  if (character < u' ' || IsWidthMarker(character)) return 0;
   for (const Range range : kWideRanges) {
     if (character < range.first) break;
     if (character <= range.last) return 2;
