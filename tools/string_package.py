@@ -49,14 +49,14 @@ LANGUAGE_NAMES = {
     "fi-FI": "Suomi",
     "fr-FR": "Français",
     "it-IT": "Italiano",
-    "ja-JA": "日本語",
+    "ja-JA": "にほんご",
     "nl-BE": "Nederlands",
     "no-NO": "Norsk",
     "pt-PT": "Português",
     "ru-RU": "Русский",
     "sv-SV": "Svenska",
     "zh-CN": "简体中文",
-    "zh-TW": "繁體中文",
+    "zh-TW": "繁体中文",
 }
 LANGUAGE_NAME_ID = 1
 RESERVED_NAMES = {"LanguageName", "Packages"}
