@@ -5,6 +5,7 @@
 #include "board/boot-manager/devices.h"
 #include "board/boot-manager/platform_start.h"
 #include "board/boot-manager/user_actions.h"
+#include "lib/driver-support/recovery_messages.h"
 #include "lib/uefi/driver.h"
 #include "lib/uefi/dxe/services.h"
 #include "qv/boot_order.h"
@@ -20,6 +21,7 @@ void BootManager::Entry(BdsArchProtocol*) { Instance<BootManager>().Run(); }
 
 void BootManager::Run() {
   StartProductDrivers();
+  recovery_token_ = FetchRecoveryToken().ValueOr({});  // SMM refuses it once it is locked.
   FinishPlatformStart();
   Ignore(ConnectConsoles());
   ShowStartScreen();
@@ -50,7 +52,7 @@ void BootManager::TakeFullPath(StartRequest request) {
 
   for (;;) {
     if (request == StartRequest::kSetup) EnterSetup();
-    if (request == StartRequest::kRecovery) StartUserRecovery();
+    if (request == StartRequest::kRecovery) StartUserRecovery(recovery_token_);
     BootFromOptions();
     request = AskWhatToDoWithoutBootDevice();
     // Options are made once in a boot, so a device that was plugged in since needs a new one.

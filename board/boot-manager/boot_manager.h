@@ -3,6 +3,7 @@
 
 #include "board/boot-manager/start_screen.h"
 #include "lib/uefi/protocols.h"
+#include "qv/recovery.h"
 #include "uefi/dxe_services.h"
 
 namespace qv::board {
@@ -21,6 +22,7 @@ class BootManager {
 
   BdsArchProtocol table_{Entry};
   Installation installation_;
+  RecoveryToken recovery_token_{};
   bool user_met_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "lib/uefi/protocols.h"
 #include "lib/uefi/variables.h"
 #include "qv/authentication.h"
-#include "qv/recovery.h"
 
 namespace qv::board {
 namespace {
@@ -46,12 +45,12 @@ void EnterSetup() {
   ClearScreenAndKeys();
 }
 
-void StartUserRecovery() {
+void StartUserRecovery(const RecoveryToken& token) {
   const auto* recovery = Locate<OsRecoveryProtocol>();
   if (!recovery) return;
   const SecurityOptionsRecord options = GetVariableAlloc(kSecurityOptionsVariable).ValueOr({});
   if (options.admin_prompt_on_system_recovery && !LogAdministratorIn()) return;
-  Ignore(recovery->StartRecovery(RecoveryType::kUser, /*token=*/nullptr));
+  Ignore(recovery->StartRecovery(RecoveryType::kUser, &token));
   ClearScreenAndKeys();
 }
 

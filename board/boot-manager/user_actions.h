@@ -1,6 +1,8 @@
 // The steps of a boot that may prompt. One that needs a protocol does nothing without it.
 #pragma once
 
+#include "qv/recovery.h"
+
 namespace qv::board {
 
 // Returns only when the machine may boot.
@@ -10,6 +12,6 @@ void AuthenticateAtPowerOn();
 void AnswerOptionRomRequest();
 
 void EnterSetup();
-void StartUserRecovery();
+void StartUserRecovery(const RecoveryToken& token);
 
 }  // namespace qv::board

@@ -1,5 +1,5 @@
 // "System Diagnostics": checks a piece of memory and the first block of each drive.
-#include "lib/driver-support/dialog_lists.h"
+#include "board/report.h"
 #include "lib/uefi/driver.h"
 #include "lib/uefi/dxe/handles.h"
 #include "lib/uefi/format.h"
@@ -50,10 +50,5 @@ Result<DialogLines> RunChecks() {
 
 qv::Status qv::ImageMain(SystemTable&) {
   const DialogLines report = TRY(board::RunChecks());
-  DialogItems buttons;
-  TRY(buttons.Add({.text = u"OK"}));
-  uint64_t choice = 0;
-  return TRY(Require<MessageDialogProtocol>())
-      ->Choose(u"System Diagnostics", nullptr, report.list(), buttons.list(), 0, true, false,
-               /*default_item=*/0, &choice, /*has_timeout=*/false, 0, /*as_buttons=*/true);
+  return board::ShowReport(u"System Diagnostics", report, {u"OK"}).status();
 }

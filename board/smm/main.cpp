@@ -12,6 +12,7 @@ qv::Status qv::ImageMain(SystemTable& system_table) {
   Ignore(StartDispatchers());
   Ignore(StartFactoryWrites());
   Ignore(StartPlatformQueries());
+  Ignore(StartRecoveryMessages(system_table));
   Ignore(StartSettingRegistry());
   Ignore(StartSettingsDatabase());
   Ignore(StartVariableServices());

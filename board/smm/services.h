@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/install_service.h"
+#include "uefi/system_table.h"
 
 namespace qv::board {
 
@@ -10,6 +11,7 @@ Status StartDisk0Map();
 Status StartDispatchers();
 Status StartFactoryWrites();
 Status StartPlatformQueries();
+Status StartRecoveryMessages(SystemTable& system_table);
 Status StartSettingRegistry();
 Status StartSettingsDatabase();
 Status StartVariableServices();
