@@ -4,9 +4,8 @@ import re
 
 import pytest
 
-from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
-BOARD_VARIABLE = "726C795C-486C-4C1F-A6E7-15699C5B8A5F"
 PRE_BOOT_ONLY = 3
 RESET_TITLE = "Security Feature Reset Request"
 PRESENCE_TITLE = "Physical Presence Interface"

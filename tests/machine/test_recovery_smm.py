@@ -2,11 +2,10 @@
 
 import pytest
 
-from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
 FACTORY_VARIABLE = "20AB3EB1-3C8F-4A4C-B87E-372426066D97"
 REQUEST_VARIABLE = "B4D7EC15-4C55-44CF-8F08-7DE5C20E4ED0"
-BOARD_VARIABLE = "726C795C-486C-4C1F-A6E7-15699C5B8A5F"
 
 # The software SMIs that stand in for the chipset's on the board.
 ENTER_S3, ENTER_S5, POWER_BUTTON, WAKE = 0xE3, 0xE5, 0xE8, 0xE9

@@ -3,9 +3,8 @@
 import pytest
 
 from tools.setup_menu import SetupMenu, asking_for_setup
-from tools.variable_store import BOOT_ACCESS, NON_VOLATILE, SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, BOOT_ACCESS, NON_VOLATILE, SETTINGS_VARIABLE, VariableStore
 
-BOARD_VARIABLE = "726C795C-486C-4C1F-A6E7-15699C5B8A5F"
 FAST_BOOT = 2  # Its place in QV_BootOptions.
 
 
