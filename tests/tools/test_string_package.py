@@ -28,7 +28,7 @@ def test_texts_get_their_ids_in_every_language(tmp_path):
     greeting = ' Hello %s,\n%d "new" '
     assert sections["en-US"] == {1: "English", 2: "", 4: "Title", 5: greeting, 6: "QV"}
     assert sections["de-DE"] == {1: "Deutsch", 2: "", 5: "Hallo %s, %d", 6: "QV"}
-    assert sections["ja-JA"] == {1: "日本語", 6: "QV"}
+    assert sections["ja-JA"] == {1: "にほんご", 6: "QV"}
     assert len(sections) == 15
 
 
