@@ -15,14 +15,14 @@ import struct
 from dataclasses import dataclass
 from pathlib import Path
 
-from tools.variable_store import VariableStore
+from tools.variable_store import BOARD_VARIABLE, VariableStore
 
 ADMINISTRATOR = "AdminPW"
 POWER_ON = "PowerOnPW"
 PENDING_POWER_ON = "PendingPowerOnPW"
 LOCAL_ACCESS_KEY = "VaveLocalUser1"
 
-VARIABLE = ("BoardAccounts", "52E8D3A0-1F74-4C9B-86B2-DA4071C95E38")
+VARIABLE = ("BoardAccounts", BOARD_VARIABLE)
 
 _RECORD = struct.Struct("<Q42s130sII16s32s32s")
 _USER_ROLE = 1

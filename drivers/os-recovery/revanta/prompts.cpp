@@ -80,14 +80,13 @@ void ShowRecoveryFailure(const DriverStrings& texts, RecoveryType type) {
 
 Result<RetryChoice> ShowAdminRecoveryFailure(const DriverStrings& texts, uint32_t error_code) {
   TRY(AppendFailureReasonText(texts, error_code));
-  MessageBox box{
-      .title = strings::kRetryTitle,
-      .lines = {strings::kAdministratorStarted, strings::kRetryEmptyLine, strings::kUnknownError,
-                strings::kFailureReason, strings::kRetryEmptyLine, strings::kWillRetry,
-                strings::kRetryEmptyLine},
-      .items = {strings::kAttemptAgain, strings::kPostpone, strings::kCancelRecovery},
-      .timeout_seconds = kSecondsUntilRetry,
-      .as_buttons = false};
+  MessageBox box{.title = strings::kRetryTitle,
+                 .lines = {strings::kAdministratorStarted, strings::kRetryEmptyLine,
+                           strings::kUnknownError, strings::kFailureReason,
+                           strings::kRetryEmptyLine, strings::kWillRetry, strings::kRetryEmptyLine},
+                 .items = {strings::kAttemptAgain, strings::kPostpone, strings::kCancelRecovery},
+                 .timeout_seconds = kSecondsUntilRetry,
+                 .as_buttons = false};
 
   const UiSession session(texts.guid());
   uint64_t choice = 0;

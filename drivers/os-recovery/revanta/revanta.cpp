@@ -36,8 +36,8 @@ Status Revanta::OfferRecovery() {
 Status Revanta::ApplySettings(const QvZorRecord& settings) {
   Status status = Status::kSuccess;
   if (settings.recover_from_network) status = InstallMarker<NetworkRecoveryEnabledProtocol>();
-  Ignore(SetPcd<bool>(kRecoveryPcdTokenSpaceGuid, kOsRecoveryEnabledToken,
-                      settings.recovery_enabled));
+  Ignore(
+      SetPcd<bool>(kRecoveryPcdTokenSpaceGuid, kOsRecoveryEnabledToken, settings.recovery_enabled));
   if (settings.recover_after_boot_failure && IsFastBootPath()) {
     status = legacy_boot_.JoinGroup(kLegacyBootEventGroupGuid, Bind<&Revanta::OnBootFailure>(this),
                                     Tpl::kNotify);

@@ -129,8 +129,8 @@ class RevantaTest : public FirmwareTest {
   }
 
   Blob FlashFile(const Guid& file) {
-    return Path(DevicePathBytes(firmware.protocols.Find(DevicePathProtocol::kGuid,
-                                                        firmware.flash.handle())),
+    return Path(DevicePathBytes(
+                    firmware.protocols.Find(DevicePathProtocol::kGuid, firmware.flash.handle())),
                 FirmwareFileNode{.file = file});
   }
 

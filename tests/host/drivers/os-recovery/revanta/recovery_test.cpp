@@ -62,9 +62,12 @@ TEST_F(RevantaTest, TheUserChoosesTheSource) {
     DialogAnswer answer;
     const char* last_step;
   } cases[] = {
-      {true, Chosen(0), "launch"},   {true, Chosen(1), "local"},
-      {true, Chosen(2), "5/00/0/0"}, {false, Chosen(0), "local"},
-      {false, Chosen(1), "5/00/0/0"}, {false, kEscaped, "5/00/0/0"},
+      {true, Chosen(0), "launch"},
+      {true, Chosen(1), "local"},
+      {true, Chosen(2), "5/00/0/0"},
+      {false, Chosen(0), "local"},
+      {false, Chosen(1), "5/00/0/0"},
+      {false, kEscaped, "5/00/0/0"},
       {false, Failed(Status::kDeviceError), "5/00/0/0"},
   };
   dialogs.on_show = [&](auto&) { EXPECT_THAT(services.open_sessions, ElementsAre(kUiClient)); };
@@ -103,8 +106,7 @@ TEST_F(RevantaTest, TheAgentGetsBothRecordsInAsciiAndNoCopyIsLeft) {
   token.fill(0x77);
   EXPECT_EQ(StartRecovery(3, &token), Status::kSuccess);
 
-  EXPECT_THAT(firmware.images.StartedPaths(),
-              ElementsAre(FlashFile(kAgentFile)));
+  EXPECT_THAT(firmware.images.StartedPaths(), ElementsAre(FlashFile(kAgentFile)));
   EXPECT_THAT(log,
               ElementsAre("5/77/0/0", "prepare", "6/77/3/1", "image data", "agent data", "launch"));
   EXPECT_THAT(neighbours.records,

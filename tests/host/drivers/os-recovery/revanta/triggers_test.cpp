@@ -88,8 +88,7 @@ TEST_F(TriggersTest, TheRetryScreenShowsTheReasonAndTimesOutIntoAnotherAttempt) 
 TEST_F(TriggersTest, EscOnlyStopsTheCountDownAndPostponingStartsTheHelper) {
   AnswerRetryScreen({kEscaped, kEscaped, Chosen(1)});
   EXPECT_EQ(dialogs.boxes.back().timeout_seconds, std::nullopt);
-  ASSERT_THAT(firmware.images.StartedPaths(),
-              ElementsAre(FlashFile(kHelperFile)));
+  ASSERT_THAT(firmware.images.StartedPaths(), ElementsAre(FlashFile(kHelperFile)));
   EXPECT_EQ(firmware.images.loads[0].load_options, Join({Hex("F0 00"), Blob(32, 0x5A)}));
   EXPECT_EQ(firmware.images.loads[0].start_tpl, Tpl::kApplication);
   EXPECT_THAT(log, IsEmpty());
