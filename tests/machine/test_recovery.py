@@ -1,5 +1,6 @@
-"""OS recovery from a local disk and from the network: at F11, and when the OS has asked for it."""
+"""OS recovery from a local disk and from the network: at F11, on request, after a failed boot."""
 
+import re
 import struct
 
 import pytest
@@ -91,6 +92,22 @@ def test_a_request_from_linux_starts_the_recovery_at_the_next_boot(start_machine
     linux = machine.reboot_to_linux()
     assert linux.run("hostname") == "recovery"
     assert pending_request(linux) == [b"\1", b"\1\0\0\0"]
+
+
+def test_a_legacy_boot_on_the_fast_path_offers_to_reinstall(start_machine, tmp_path):
+    variables = VariableStore().set("QvZor", SETTINGS_VARIABLE, bytes([1, 0, 1, 1]))
+    variables.set("QV_BootOptions", SETTINGS_VARIABLE, bytes([1, 0, 1, 0, 1, 1]))
+    variables.set("QV_SecurityOptions", SETTINGS_VARIABLE, bytes([8, 0, 0, 0, 0, 0, 0, 1, *[0] * 8]))
+    disk = disks.gpt_disk(tmp_path / "damaged.img", disks.Partition({RECOVERY_LOADER: ECHO}))
+    machine = start_machine(Sata(disk), variables=variables)
+    machine.expect("No bootable device")
+
+    machine.reset()
+    screen = machine.wait_for_screen("No operating system was found on this system.")
+    machine.screenshot("reinstall")
+    machine.type(re.search(r"│ +(\d{4}) +│", str(screen)).group(1))
+    machine.press("enter")
+    machine.wait_for_screen(f"Started {RECOVERY_LOADER} with []")
 
 
 def test_the_retry_screen_attempts_the_recovery_again(start_machine, tmp_path):
