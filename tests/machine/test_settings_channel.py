@@ -177,6 +177,7 @@ def test_hostile_requests_change_nothing_outside_the_buffer(start_machine):
         "nothing": 0,
         "SMRAM": top_of_memory - 2 * BUFFER_SIZE,
         "the edge of SMRAM": top_of_memory - 48,
+        "the SMRAM at the default SMBASE": 0x38000,
         "the OS": kernel_code,
         "ACPI tables": channel.range_of("ACPI Tables", 0),
         "legacy video": 0xA0000,

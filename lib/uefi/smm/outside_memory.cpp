@@ -35,7 +35,7 @@ Status EFIAPI OutsideMemory::OnReadyToLock(const Guid*, void*, Handle) {
   return status;
 }
 
-// A failure leaves no range, rather than stale ones.
+// A failure leaves too few ranges, never stale ones.
 Status OutsideMemory::NoteMemoryMap() {
   ranges_.Truncate(0);
   size_t size = 0;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr size_t kMaxSmramRanges = 16;
 
+// A processor that has just been added takes its first SMI here. A chipset may guard this range as
+// SMRAM, yet the platform lists it only as reserved memory.
+constexpr SmramDescriptor kDefaultSmbaseRange{.cpu_start = 0x30000, .physical_size = 0x20000};
+
 SmmSystemTable* attached_table;
 std::array<SmramDescriptor, kMaxSmramRanges> smram_ranges;
 size_t smram_range_count;
@@ -45,10 +49,11 @@ SmmSystemTable& Smm() { return *attached_table; }
 
 bool IsOutsideSmram(PhysicalAddress address, uint64_t size) {
   if (address >= address_space_size || size > address_space_size - address) return false;
-  return std::ranges::none_of(
-      std::span(smram_ranges).first(smram_range_count), [&](const SmramDescriptor& smram) {
-        return address < smram.cpu_start + smram.physical_size && smram.cpu_start < address + size;
-      });
+  const auto overlaps = [&](const SmramDescriptor& smram) {
+    return address < smram.cpu_start + smram.physical_size && smram.cpu_start < address + size;
+  };
+  return !overlaps(kDefaultSmbaseRange) &&
+         std::ranges::none_of(std::span(smram_ranges).first(smram_range_count), overlaps);
 }
 
 }  // namespace qv

@@ -12,7 +12,8 @@ Status AttachSmm(SystemTable& system_table);
 
 SmmSystemTable& Smm();
 
-// Whether the whole range lies outside SMRAM and within the processor's address width.
+// Whether the whole range lies outside SMRAM and within the processor's address width. The
+// range at the default SMBASE counts as SMRAM, whether or not the platform lists it.
 bool IsOutsideSmram(PhysicalAddress address, uint64_t size);
 
 // A protocol of the boot-service world, or null. Only a driver's entry may find and use one.

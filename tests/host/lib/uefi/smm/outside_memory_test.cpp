@@ -63,6 +63,16 @@ TEST_F(OutsideMemoryTest, SmramIsOutOfReachThoughTheMapCallsItReserved) {
   EXPECT_FALSE(Reaches(start - 8, end - start + 16));
 }
 
+TEST_F(OutsideMemoryTest, TheDefaultSmbaseIsOutOfReachThoughNobodyCallsItSmram) {
+  SetMap({Ram(MemoryType::kReserved, 0x20000, 0x40)});
+  ASSERT_OK(outside.Start(firmware.system));
+
+  EXPECT_TRUE(Reaches(0x2FFF8, 8));
+  EXPECT_FALSE(Reaches(0x2FFF8, 9));
+  EXPECT_FALSE(Reaches(0x4FFFF, 1));
+  EXPECT_TRUE(Reaches(0x50000, 8));
+}
+
 TEST_F(OutsideMemoryTest, TheMapAtTheLockCountsForGood) {
   SetMap({Ram(MemoryType::kReserved, 0x200000)});
   ASSERT_OK(outside.Start(firmware.system));
