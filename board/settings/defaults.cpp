@@ -1,5 +1,6 @@
 #include "board/settings/defaults.h"
 
+#include "board/os_started.h"
 #include "board/settings/catalogue.h"
 #include "board/variables.h"
 #include "lib/uefi/format.h"
@@ -69,6 +70,7 @@ Status ApplyFactory(std::span<const Setting> settings) {
 }
 
 Status CarryOut(DefaultsKind request) {
+  if (HasOsStarted()) return Status::kAccessDenied;
   const PoolVector<Setting> settings = TRY(ListSettings());
   switch (request) {
     case DefaultsKind::kSaveCustom:

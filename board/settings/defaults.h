@@ -4,7 +4,8 @@
 
 namespace qv::board {
 
-// Carries out the requests to save or apply defaults. Whoever sends one has asked the user already.
+// Carries out the requests to save or apply defaults. Whoever sends one has asked the user already,
+// so they carry no credential, and are refused once the OS runs.
 class DefaultsHandler {
  public:
   Status Start();

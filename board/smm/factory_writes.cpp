@@ -1,4 +1,5 @@
-// Checks and stores the feature byte and the build id.
+// Checks and stores the feature byte and the build id, for setup alone.
+#include "board/os_started.h"
 #include "board/smm/messages.h"
 #include "board/smm/services.h"
 #include "lib/uefi/format.h"
@@ -29,6 +30,7 @@ Status Store(const Variable<Record>& variable, Text text) {
 }
 
 Status Perform(const FactoryWriteRequest& request) {
+  if (HasOsStarted()) return Status::kAccessDenied;
   const PoolText text =
       TRY(CopyTextFromCaller(request.text, std::size(FactoryConfigRecord{}.text)));
   switch (request.kind) {

@@ -2,9 +2,8 @@
 
 import pytest
 
-from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, FACTORY_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
-FACTORY_VARIABLE = "20AB3EB1-3C8F-4A4C-B87E-372426066D97"
 REQUEST_VARIABLE = "B4D7EC15-4C55-44CF-8F08-7DE5C20E4ED0"
 
 # The software SMIs that stand in for the chipset's on the board.

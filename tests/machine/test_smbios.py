@@ -5,9 +5,8 @@ from uuid import UUID
 
 import pytest
 
-from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import FACTORY_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
-FACTORY_VARIABLE = "20AB3EB1-3C8F-4A4C-B87E-372426066D97"
 BLANK_UUID = b"\xff" * 16
 
 # The sample data that the board writes at its first start.
