@@ -5,6 +5,7 @@
 #include "lib/driver-support/driver_strings.h"
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/hardware.h"
+#include "lib/uefi/plain_text.h"
 #include "lib/uefi/variables.h"
 #include "qv/settings.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr Variable<uint64_t> kOsIndicationsSupportedVariable{u"OsIndicationsSupported",
                                                              kGlobalVariableGuid, kThisBootOnly};
 constexpr Guid kStringsGuid = "9A52E7C4-61B8-4F03-A7D9-2C84B15E06F8"_guid;
-constexpr size_t kLongestRow = 78;
 constexpr size_t kPollsPerSecond = 50;
 
 struct ScreenSize {
@@ -30,14 +30,8 @@ ScreenSize SizeOfScreen() {
   return size;
 }
 
-// Without the width markers, which a terminal would print.
-FixedText<kLongestRow> RowOf(const DriverStrings& texts, StringId id) {
-  const PoolText text = texts.GetDriverString(id).ValueOr({});
-  FixedText<kLongestRow> row;
-  for (const char16_t character : text.view()) {
-    if (!IsWidthMarker(character)) row.Append(character);
-  }
-  return row;
+PoolText RowOf(const DriverStrings& texts, StringId id) {
+  return WithoutWidthMarkers(texts.GetDriverString(id).ValueOr({})).ValueOr({});
 }
 
 void PrintCentred(size_t row, TextColor color, CText text) {

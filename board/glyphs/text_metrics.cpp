@@ -16,7 +16,7 @@ constexpr Text kClosingPunctuation = u"、。，．：；！？）」』";
 
 bool MayBreakBetween(char16_t before, char16_t after) {
   if (IsWidthMarker(after) || std::ranges::count(kClosingPunctuation, after) != 0) return false;
-  return after == u' ' || before == kNarrowMarker || WidthOf(before) == 2 || WidthOf(after) == 2;
+  return after == u' ' || before == kNarrowMarker || IsWide(before) || IsWide(after);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 namespace qv::board {
 namespace {
 
-bool IsWide(char16_t character) { return WidthOf(character) == 2; }
-
 Result<PoolText> WithWidthMarkers(Text text) {
   PoolText marked;
   while (!text.empty()) {

@@ -57,6 +57,19 @@ Status AddSwitch(QuestionId question, const DriverStrings& texts) {
   return ifr::UpdateForm(list.handle, list.place, lines);
 }
 
+Status RenameSwitch(QuestionId question, const DriverStrings& texts) {
+  const BootList list = TRY(ReadList(question));
+  for (const ifr::Op op : ifr::Opcodes(list.opcodes)) {
+    const auto action = op.As<ifr::ActionOp>();
+    if (!action || action->question.id != question) continue;
+    const PoolText prompt = TRY(texts.GetDriverString(strings::kSwitchEntry));
+    const PoolText help = TRY(texts.GetDriverString(strings::kSwitchEntryHelp));
+    TRY(SetHiiString(list.handle, action->question.prompt, prompt));
+    TRY(SetHiiString(list.handle, action->question.help, help));
+  }
+  return Status::kSuccess;
+}
+
 Result<uint64_t> PickEntry(const DialogItems& entries, const DriverStrings& texts) {
   const PoolText title = TRY(texts.GetDriverString(strings::kSwitchEntry));
   DialogLines lines;
@@ -73,6 +86,11 @@ Result<uint64_t> PickEntry(const DialogItems& entries, const DriverStrings& text
 Status AddBootEntrySwitches(const DriverStrings& texts) {
   TRY(AddSwitch(kSwitchUefiEntryQuestion, texts));
   return AddSwitch(kSwitchLegacyEntryQuestion, texts);
+}
+
+Status RenameBootEntrySwitches(const DriverStrings& texts) {
+  TRY(RenameSwitch(kSwitchUefiEntryQuestion, texts));
+  return RenameSwitch(kSwitchLegacyEntryQuestion, texts);
 }
 
 Status SwitchBootEntry(QuestionId question, const HandlerRegistry& handlers,

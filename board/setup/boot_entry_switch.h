@@ -12,6 +12,8 @@ inline constexpr QuestionId kSwitchUefiEntryQuestion = 0x3117;
 
 // Once, after the boot-order engine has built its lists.
 Status AddBootEntrySwitches(const DriverStrings& texts);
+// After a change of language.
+Status RenameBootEntrySwitches(const DriverStrings& texts);
 
 // `question` is one of the two above.
 Status SwitchBootEntry(QuestionId question, const HandlerRegistry& handlers,

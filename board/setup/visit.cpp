@@ -92,6 +92,7 @@ Status Visit::OnUserAction(const SetupCallbackArgs& args) {
     case kSelectLanguageQuestion:
       TRY(SelectLanguage(args.value->u8));
       TRY(first_page_.CopyTitles());
+      Ignore(RenameBootEntrySwitches(texts_));
       return SignalNamedEvent<SetupFormRefreshProtocol>();
     default:
       // A setting needs no handler to be stored, but an action without one would do nothing.

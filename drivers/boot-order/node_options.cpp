@@ -2,6 +2,7 @@
 
 #include "drivers/boot-order/option_traits.h"
 #include "lib/driver-support/driver_strings.h"
+#include "lib/uefi/plain_text.h"
 #include "qv/boot_order.h"
 
 namespace qv::boot_order {
@@ -28,8 +29,8 @@ Result<OwnedDevicePath> WrapInBbsPath(DevicePath path) {
 Result<LoadOptionRecord> MakeNodeOption(const BootCategoryNode& node, OptionKind kind) {
   constexpr uint32_t kInactive = 0;
   if (!node.device_path) return Status::kNotFound;
-  const PoolText description =
-      TRY(GetDriverStringOrEnglish(node.description_handle, node.description_id));
+  const PoolText name = TRY(GetDriverStringOrEnglish(node.description_handle, node.description_id));
+  const PoolText description = TRY(WithoutWidthMarkers(name));
   OptionFlags flags{.platform_created = true};
   GiveToNode(flags, node);
   if (kind == OptionKind::kUefi) {
