@@ -4,9 +4,6 @@ include_guard(GLOBAL)
 set(QV_STOCK_FIRMWARE /usr/share/OVMF/OVMF_CODE_4M.secboot.fd)
 set(QV_STOCK_VARIABLES /usr/share/OVMF/OVMF_VARS_4M.fd)
 
-# BoardReadyProtocol of board/protocols.h, which holds the product back until the board has started.
-set(QV_BOARD_READY 6B1D0C52-93A7-4E8F-B2D4-51C8E07F3A96)
-
 # qv_flash_file(<Name> GUID <file guid> FILE <path>)
 #
 # Puts a file's bytes into every flash image, as the raw section of a free-form firmware file. The

@@ -5,12 +5,12 @@ set(QV_PLATFORMS 1 2 3)
 set(QV_SMM_FRAME_LIMIT 2048)  # All handlers and the SMM core share a stack of about 14 KB.
 
 # qv_driver(<Name> GUID <file guid> [SMM] [PLATFORMS <n>...]
-#           [DEPEX TRUE | <protocol guid>...] [ON_REQUEST] [NO_FLASH]
-#           [MAIN <file>] [SOURCES <file>...] [DEPENDS <library>...])
+#           [DEPEX TRUE | <protocol type>...] [ON_REQUEST] [NO_FLASH]
+#           [ENTRY <function>] [MAIN <file>] [SOURCES <file>...] [DEPENDS <library>...])
 #
-# A DXE or SMM driver. MAIN (main.cpp by default) defines qv::ImageMain and goes into the images
-# only. SOURCES becomes the library <Name>, which host tests link; it defaults to the folder's other
-# *.cpp, or to nothing when MAIN is given, so that several small images can share a folder.
+# A DXE or SMM driver. MAIN (main.cpp by default) defines qv::ImageMain, or ENTRY in its place, and
+# goes into the images only. SOURCES becomes the library <Name>, which host tests link; it defaults to
+# the folder's other *.cpp, or to nothing when MAIN is given, so that small images can share a folder.
 #
 # The sources are compiled once and linked for each of PLATFORMS (1 by default) into <Name>.efi,
 # <Name>-2.efi and <Name>-3.efi. These land in build/images for drivers/, build/board for board/ and
@@ -19,7 +19,7 @@ set(QV_SMM_FRAME_LIMIT 2048)  # All handlers and the SMM core share a stack of a
 # Board N's flash image takes the highest build up to N, unless NO_FLASH is given. The driver is
 # dispatched once every protocol of DEPEX is installed. Without DEPEX a DXE driver waits for all the
 # architectural protocols, so one that supplies such a protocol must have a DEPEX, if only TRUE.
-# The drivers of drivers/ also wait for the board's (QV_BOARD_READY).
+# The drivers of drivers/ also wait for BoardReadyProtocol, so that the board starts first.
 # ON_REQUEST also holds the driver back until someone schedules it.
 function(qv_driver name)
   cmake_parse_arguments(arg "SMM" "" "" ${ARGN})
@@ -46,7 +46,7 @@ function(_qv_phase variable smm)
 endfunction()
 
 function(_qv_image name kind phase)
-  cmake_parse_arguments(arg "ON_REQUEST;NO_FLASH" "GUID;MAIN" "PLATFORMS;DEPEX;SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(arg "ON_REQUEST;NO_FLASH" "GUID;ENTRY;MAIN" "PLATFORMS;DEPEX;SOURCES;DEPENDS" ${ARGN})
   if(NOT arg_PLATFORMS)
     set(arg_PLATFORMS 1)
   endif()
@@ -63,14 +63,18 @@ function(_qv_image name kind phase)
   _qv_image_runtime(${phase})
   _qv_image_folder(folder)
   if(folder STREQUAL images)
-    list(APPEND arg_DEPEX ${QV_BOARD_READY})
+    list(APPEND arg_DEPEX BoardReadyProtocol)
   endif()
+  _qv_protocol_guids(arg_DEPEX)
 
   set(images)
   foreach(platform IN LISTS arg_PLATFORMS)
     string(REGEX REPLACE "-1$" "" build ${name}-${platform})
     set(image ${PROJECT_BINARY_DIR}/${folder}/${build}.efi)
     _qv_link_elf(${build}.elf ${name} ${phase} ${platform})
+    if(arg_ENTRY)
+      target_link_options(${build}.elf PRIVATE LINKER:--defsym=ImageMain=${arg_ENTRY})
+    endif()
     _qv_convert_to_pe(${build}.elf ${image} ${kind})
     _qv_describe_flash_file(description ${build} NAME ${name} GUID ${arg_GUID} KIND ${kind}
       FILE ${image} DEPEX ${arg_DEPEX} ON_REQUEST ${arg_ON_REQUEST})

@@ -1,4 +1,6 @@
 #include "drivers/authentication/keyhold.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<authentication::Keyhold>(); }
+extern "C" qv::Status PasswordAuthEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::authentication::Keyhold>();
+}

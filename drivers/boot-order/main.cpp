@@ -1,4 +1,6 @@
 #include "drivers/boot-order/sequara.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<boot_order::Sequara>(); }
+extern "C" qv::Status BootOrderDriverEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::boot_order::Sequara>();
+}

@@ -1,6 +1,6 @@
 #include "drivers/config-tool/quillgate.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable& system_table) {
-  return StartDriver<config_tool::Quillgate>(system_table);
+extern "C" qv::Status ConfigServiceEntry(qv::SystemTable& system_table) {
+  return qv::StartDriver<qv::config_tool::Quillgate>(system_table);
 }

@@ -1,4 +1,6 @@
 #include "drivers/event-log/chronwell.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<event_log::Chronwell>(); }
+extern "C" qv::Status EventLogEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::event_log::Chronwell>();
+}

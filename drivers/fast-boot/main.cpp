@@ -1,4 +1,6 @@
 #include "drivers/fast-boot/swiftpath.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<fast_boot::Swiftpath>(); }
+extern "C" qv::Status FastBootEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::fast_boot::Swiftpath>();
+}

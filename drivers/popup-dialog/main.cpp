@@ -1,4 +1,6 @@
 #include "drivers/popup-dialog/parleywell.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<popup_dialog::Parleywell>(); }
+extern "C" qv::Status PopupDialogEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::popup_dialog::Parleywell>();
+}

@@ -1,4 +1,6 @@
 #include "drivers/setup-pages/panelry.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<setup_pages::Panelry>(); }
+extern "C" qv::Status SetupDriverEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::setup_pages::Panelry>();
+}

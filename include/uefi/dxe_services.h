@@ -32,4 +32,9 @@ struct BdsArchProtocol {
   void(EFIAPI* Entry)(BdsArchProtocol* self);
 };
 
+// Marker: Stall works.
+struct MetronomeArchProtocol {
+  static constexpr Guid kGuid = "26BACCB2-6F42-11D4-BCE7-0080C73C8881"_guid;
+};
+
 }  // namespace qv

@@ -8,8 +8,9 @@
 
 namespace qv {
 
-// Each image defines this in its main.cpp. It runs once the services of its phase are attached.
-Status ImageMain(SystemTable& system_table);
+// Each image defines this in its main.cpp, or names another function of this type as its ENTRY in
+// CMake. It runs once the services of its phase are attached.
+extern "C" Status ImageMain(SystemTable& system_table);
 
 namespace detail {
 

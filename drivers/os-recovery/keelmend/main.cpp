@@ -1,4 +1,6 @@
 #include "drivers/os-recovery/keelmend/keelmend.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<keelmend::Keelmend>(); }
+extern "C" qv::Status LocalRecoveryEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::keelmend::Keelmend>();
+}

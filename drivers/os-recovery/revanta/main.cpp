@@ -1,4 +1,6 @@
 #include "drivers/os-recovery/revanta/revanta.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<revanta::Revanta>(); }
+extern "C" qv::Status OsRecoveryEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::revanta::Revanta>();
+}

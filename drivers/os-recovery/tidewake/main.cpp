@@ -1,6 +1,6 @@
 #include "drivers/os-recovery/tidewake/tidewake.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable& system_table) {
-  return StartDriver<tidewake::Tidewake>(system_table);
+extern "C" qv::Status RecoverySettingsEntry(qv::SystemTable& system_table) {
+  return qv::StartDriver<qv::tidewake::Tidewake>(system_table);
 }

@@ -1,4 +1,6 @@
 #include "drivers/platform-tables/ledgerstone/ledgerstone.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<ledgerstone::Ledgerstone>(); }
+extern "C" qv::Status SmbiosFactoryEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::ledgerstone::Ledgerstone>();
+}

@@ -1,4 +1,6 @@
 #include "drivers/platform-tables/tabrivet/tabrivet.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<tabrivet::Tabrivet>(); }
+extern "C" qv::Status AcpiPatchEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::tabrivet::Tabrivet>();
+}

@@ -1,4 +1,6 @@
 #include "drivers/presence-confirm/attestry/attestry.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<attestry::Attestry>(); }
+extern "C" qv::Status PpiRequestEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::attestry::Attestry>();
+}

@@ -1,4 +1,6 @@
 #include "drivers/presence-confirm/clearwick/clearwick.h"
 #include "lib/uefi/driver.h"
 
-qv::Status qv::ImageMain(SystemTable&) { return StartDriver<clearwick::Clearwick>(); }
+extern "C" qv::Status SecurityResetEntry(qv::SystemTable&) {
+  return qv::StartDriver<qv::clearwick::Clearwick>();
+}
