@@ -1,7 +1,8 @@
 #include "drivers/boot-order/candidates.h"
 
 #include "drivers/boot-order/node_options.h"
-#include "drivers/boot-order/option_traits.h"
+#include "drivers/boot-order/category_node.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/platform_list.h"
 #include "lib/boot-manager/short_form.h"
 

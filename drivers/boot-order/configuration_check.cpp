@@ -10,10 +10,6 @@
 namespace qv::boot_order {
 namespace {
 
-bool HasVariable(const char16_t* global_name) {
-  return ReadVariable(global_name, kGlobalVariableGuid, {}).status() == Status::kBufferTooSmall;
-}
-
 bool MayBootLegacy() {
   const Result<SecurityOptionsRecord> security = GetVariableAlloc(kSecurityOptionsVariable);
   return !security || security->legacy_boot_available;
@@ -33,7 +29,8 @@ bool IsConfigurationSettled() {
   const Result<BootOrderRecord> uefi = GetVariableAlloc(kUefiBootOrderVariable);
   const Result<OptionOrder> boot_order = ReadOrderVariable(OptionType::kBoot);
   if (!legacy || !uefi || !boot_order) return false;
-  if (!HasVariable(u"BootOrder") || HasVariable(kBootNextVariable.name)) return false;
+  if (!VariableExists(u"BootOrder", kGlobalVariableGuid)) return false;
+  if (VariableExists(kBootNextVariable.name, kBootNextVariable.vendor)) return false;
   if (IsEnabledButEmpty(*uefi) || (IsEnabledButEmpty(*legacy) && MayBootLegacy())) return false;
   if (!IsInPositionOrder(*uefi) || !IsInPositionOrder(*legacy)) return false;
   return std::all_of(boot_order->begin(), boot_order->end(), [&](OptionNumber number) {

@@ -1,7 +1,7 @@
 #include "drivers/boot-order/list_entry.h"
 
 #include "drivers/boot-order/category_word.h"
-#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/description_text.h"
 #include "lib/driver-support/driver_strings.h"
 
@@ -18,7 +18,7 @@ bool IsNodeOptionPermitted(const LoadOptionRecord& option, const BootOptionsReco
 
 bool IsShownAsPermitted(const LoadOptionRecord& option, const OrderRecords* records) {
   if (!IsNodeOption(option)) return IsOptionPermitted(option, records);
-  if (IsNetworkOption(option) && !FindSataNode(option.file_path)) return true;
+  if (IsAnyNetworkOption(option) && !FindSataNode(option.file_path)) return true;
   return records && IsNodeOptionPermitted(option, records->settings);
 }
 

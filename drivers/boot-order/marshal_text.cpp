@@ -1,7 +1,7 @@
 #include "drivers/boot-order/marshal_text.h"
 
 #include "drivers/boot-order/category_word.h"
-#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/uefi/format.h"
 
 namespace qv::boot_order {

@@ -1,7 +1,7 @@
 #include "drivers/boot-order/node_match.h"
 
-#include "drivers/boot-order/option_traits.h"
-#include "lib/boot-manager/bbs.h"
+#include "drivers/boot-order/category_node.h"
+#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/short_form.h"
 
 namespace qv::boot_order {

@@ -1,17 +1,14 @@
 // Whether a boot option leads to the device of a category node. Only a lack of memory is an error.
 #pragma once
 
-#include "lib/boot-manager/load_option.h"
+#include "lib/boot-manager/bbs.h"
 #include "lib/boot-manager/path_match.h"
 #include "qv/boot_devices.h"
-#include "uefi/legacy_bios.h"
 
 namespace qv::boot_order {
 
-// Empty for the UEFI order.
-using BbsTable = std::span<const BbsEntry>;
-
 // The option's device is present, lies on the node's path and has a medium that the node takes.
+// Only a legacy option needs `bbs_table`.
 Result<bool> OptionMatchesNode(const LoadOptionRecord& option, const BootCategoryNode& node,
                                BbsTable bbs_table, MatchNetwork match_network);
 

@@ -1,6 +1,7 @@
 #include "drivers/boot-order/node_options.h"
 
-#include "drivers/boot-order/option_traits.h"
+#include "drivers/boot-order/category_node.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/driver-support/driver_strings.h"
 #include "lib/uefi/plain_text.h"
 #include "qv/boot_order.h"

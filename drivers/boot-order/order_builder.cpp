@@ -1,6 +1,6 @@
 #include "drivers/boot-order/order_builder.h"
 
-#include "drivers/boot-order/option_traits.h"
+#include "lib/boot-manager/option_variables.h"
 #include "drivers/boot-order/order_rules.h"
 #include "drivers/boot-order/published_texts.h"
 #include "lib/boot-manager/stored_order.h"

@@ -1,6 +1,6 @@
 #include "drivers/boot-order/order_rules.h"
 
-#include "drivers/boot-order/option_traits.h"
+#include "drivers/boot-order/category_node.h"
 #include "lib/boot-manager/path_match.h"
 #include "lib/boot-manager/stored_order.h"
 
@@ -154,7 +154,7 @@ bool MoveNetworkLast(BootOrderRecord& record, const OrderFacts& facts) {
   if (record.user_ordered) return false;
   const auto is_network = [&](size_t slot) {
     const LoadOptionRecord* option = FindOption(facts, record.option[slot]);
-    return option && IsNetworkOption(*option);
+    return option && IsAnyNetworkOption(*option);
   };
   bool moved = false;
   for (size_t next = 1; next < record.count; ++next) {

@@ -7,7 +7,7 @@
 namespace qv {
 
 // Makes "nothing" of every error but kOutOfResources:
-// `if (auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)))) ...`.
+// `if (auto backup = TRY(IfAvailable(ReadBootOptionBackup(number)))) ...`.
 template <class T>
 Result<std::optional<T>> IfAvailable(Result<T> result) {
   if (result.status() == Status::kOutOfResources) return result.status();

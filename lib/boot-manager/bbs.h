@@ -8,6 +8,8 @@
 
 namespace qv {
 
+using BbsTable = std::span<const BbsEntry>;
+
 // The table stays the legacy BIOS's. kNotFound without one.
 Result<std::span<BbsEntry>> GetBbsTable();
 

@@ -1,5 +1,6 @@
 #include "lib/boot-manager/default_boot_file.h"
 
+#include "lib/boot-manager/connect.h"
 #include "lib/boot-manager/path_match.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/disk.h"
@@ -13,18 +14,14 @@ namespace {
 
 constexpr CText kDefaultBootFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
 
-void ConnectRecursively(Handle handle) {
-  Ignore(BootServices().ConnectController(handle, nullptr, nullptr, /*recursive=*/true));
-}
-
 void ConnectVolumesBelow(DevicePath path) {
   if (const Result<LocatedDevice> disk = LocateDevicePath<BlockIoProtocol>(path)) {
-    ConnectRecursively(disk->handle);
+    Ignore(ConnectRecursively(disk->handle));
     // A drive notices that its medium was changed only when it is read.
     if (auto* blocks = ProtocolOn<BlockIoProtocol>(disk->handle)) Ignore(ReadBlock(*blocks, 0));
   } else if (!LocateDevicePath<SimpleFileSystemProtocol>(path)) {
     const Result<LocatedDevice> device = LocateDevicePath<DevicePathProtocol>(path);
-    if (device) ConnectRecursively(device->handle);
+    if (device) Ignore(ConnectRecursively(device->handle));
   }
 }
 

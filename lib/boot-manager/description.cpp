@@ -140,8 +140,9 @@ Text GetCategoryDescription(Handle handle) {
       return removable ? u"Removable Disk" : kHardDrive;
     }
     if (IsFloppyNode(node)) return u"Floppy";
-    if (HasOnlyLogicalUnits(rest.Rest()))
+    if (HasOnlyLogicalUnits(rest.Rest())) {
       return CategoryOfLastNode(node, removable, HasWifiNode(path));
+    }
   }
   return kMiscDevice;
 }

@@ -17,10 +17,6 @@ Result<OrderRecords> ReadOrderRecords() {
   return records;
 }
 
-bool IsAnyNetworkOption(const LoadOptionRecord& option) {
-  return IsNetworkBootOption(option) || IsLegacyNetworkOption(option);
-}
-
 }  // namespace
 
 const OrderRecords* OrderRecordCache::LoadOrderRecords() {

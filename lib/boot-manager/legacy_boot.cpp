@@ -24,7 +24,7 @@ bool IsAllowedBySettings(const BbsEntry& entry, size_t index, const OrderRecords
 // An entry that the stored order does not know is enabled.
 Result<bool> IsLegacyEntryEnabled(size_t index, const BootOrderRecord& order) {
   for (size_t slot = 0; slot < EntryCount(order); ++slot) {
-    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(order.option[slot])));
+    const auto option = TRY(ReadOptionIfAny(order.option[slot]));
     if (option && BbsIndexOf(*option) == index) return bool{order.enabled[slot]};
   }
   return true;
@@ -34,7 +34,7 @@ Result<bool> IsLegacyEntryEnabled(size_t index, const BootOrderRecord& order) {
 // when the BIOS has written it off, as a disc may have gone in since.
 Status MarkBootDevices(std::span<BbsEntry> table, const OrderRecords* records) {
   const BootOrderRecord order =
-      TRY(IfAvailable(GetVariableAlloc(kLegacyBootOrderVariable))).value_or(BootOrderRecord{});
+      TRY(ReadStoredOrderOrEmpty(OptionKind::kLegacy));
   for (size_t index = 0; index < table.size(); ++index) {
     BbsEntry& entry = table[index];
     if (!IsBootDevice(entry) && entry.device_type != BbsDeviceType::kCdRom) continue;
@@ -43,11 +43,6 @@ Status MarkBootDevices(std::span<BbsEntry> table, const OrderRecords* records) {
     entry.boot_priority = allowed ? kBbsUnprioritized : kBbsDoNotBootFrom;
   }
   return Status::kSuccess;
-}
-
-// An option that only holds a category's place has no device, and belongs to no group.
-bool IsGroupMember(const LoadOptionRecord& option) {
-  return option.flags.platform_option && !option.flags.platform_created;
 }
 
 // Hands out the priorities 0, 1, 2... An entry keeps the first one that it gets, however many
@@ -66,9 +61,9 @@ class PriorityRanking {
 
   // The leader's device, and straight after it the others of its platform category.
   void PrioritizeLegacyGroup(const LoadOptionRecord& leader) {
-    if (!Prioritize(leader) || !IsGroupMember(leader)) return;
+    if (!Prioritize(leader) || !IsAdoptedOption(leader)) return;
     for (const LoadOptionRecord& option : options_) {
-      if (IsGroupMember(option) && option.flags.platform_key == leader.flags.platform_key) {
+      if (IsAdoptedOption(option) && option.flags.platform_key == leader.flags.platform_key) {
         Prioritize(option);
       }
     }

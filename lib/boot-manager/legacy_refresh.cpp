@@ -12,8 +12,6 @@
 namespace qv {
 namespace {
 
-using BbsTable = std::span<const BbsEntry>;
-
 // The table lists a card's devices only once its option ROM has run.
 Status ConnectLegacyDevices(LegacyBiosProtocol& bios) {
   const HandleList bridges = TRY(HandlesWith<PciRootBridgeIoProtocol>());
@@ -57,7 +55,7 @@ Result<LoadOptions> ReadLegacyOptions(BbsIndexRange range) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   LoadOptions options;
   for (const OptionNumber number : order) {
-    auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    auto option = TRY(ReadOptionIfAny(number));
     const std::optional<uint16_t> index = option ? BbsIndexOf(*option) : std::nullopt;
     if (index && range.Contains(*index)) TRY(options.Append(*std::move(option)));
   }
@@ -113,9 +111,8 @@ Status ReconcilePlatformLegacyOptions(const LoadOptions& devices) {
   if (devices.empty()) return Status::kSuccess;
   TRY(FollowOptionRomIndexes(devices));
   const auto keep = [&](OptionNumber number) -> Result<bool> {
-    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
-    const bool adopted = option && option->IsLegacy() && option->flags.platform_option &&
-                         !option->flags.platform_created;
+    const auto option = TRY(ReadOptionIfAny(number));
+    const bool adopted = option && option->IsLegacy() && IsAdoptedOption(*option);
     return !adopted || SettleAdoptedOption(*option, devices);
   };
   return PruneBootOrder(TRY(ReadOrderVariable(OptionType::kBoot)), keep);
@@ -160,7 +157,7 @@ Status DeleteInvalidLegacyOptions(const LoadOptions& devices, BbsTable table) {
   TRY(ReconcileLowIndexLegacyOptions(devices));
   return PruneBootOrder(std::move(order), [&](OptionNumber number) -> Result<bool> {
     if (!BootOptionExists(number)) return false;
-    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    const auto option = TRY(ReadOptionIfAny(number));
     if (!option || !option->IsLegacy() || option->flags.platform_option) return true;
     return MatchesBbsEntry(*option, table);
   });

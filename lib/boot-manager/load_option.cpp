@@ -119,4 +119,8 @@ bool IsLegacyNetworkOption(const LoadOptionRecord& option) {
   return BbsDeviceTypeOf(option) == BbsDeviceType::kEmbeddedNetwork;
 }
 
+bool IsAnyNetworkOption(const LoadOptionRecord& option) {
+  return IsNetworkBootOption(option) || IsLegacyNetworkOption(option);
+}
+
 }  // namespace qv

@@ -83,6 +83,16 @@ std::optional<uint16_t> BbsIndexOf(const LoadOptionRecord& option);
 // The device type in the BBS node that a legacy option's path begins with.
 std::optional<BbsDeviceType> BbsDeviceTypeOf(const LoadOptionRecord& option);
 
+// It holds a category node's place in the order while the node's device is absent.
+inline bool IsNodeOption(const LoadOptionRecord& option) {
+  return option.flags.platform_option && option.flags.platform_created;
+}
+
+// It was made for a real device, and has since been given to a category node.
+inline bool IsAdoptedOption(const LoadOptionRecord& option) {
+  return option.flags.platform_option && !option.flags.platform_created;
+}
+
 // It starts a particular loader, whatever flags it has inherited from a device's own option.
 inline bool IsLoaderOption(const LoadOptionRecord& option) {
   return option.flags.device_taken_over || option.file_path.view().Has<FilePathNode>();
@@ -91,5 +101,7 @@ inline bool IsLoaderOption(const LoadOptionRecord& option) {
 // Its path ends in IPv4 or IPv6.
 bool IsNetworkBootOption(const LoadOptionRecord& option);
 bool IsLegacyNetworkOption(const LoadOptionRecord& option);
+// Either of the two.
+bool IsAnyNetworkOption(const LoadOptionRecord& option);
 
 }  // namespace qv

@@ -52,7 +52,7 @@ void UpdateMemoryTypeInformation(const StatusReporter& reporter) {
   if (mode == BootMode::kRecovery) return;
   const bool from_defaults = mode == BootMode::kDefaultSettings;
   const bool was_stored =
-      !from_defaults && ReadVariable(kVariableName, kGuid, {}).status() == Status::kBufferTooSmall;
+      !from_defaults && VariableExists(kVariableName, kGuid);
 
   const auto* usage = static_cast<const MemoryTypeInformation*>(FindConfigurationTable(kGuid));
   const std::optional<MutableBytes> reserves = FindGuidHob(kGuid);

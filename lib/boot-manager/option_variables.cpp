@@ -16,10 +16,6 @@ OptionName LoadOptionName(OptionType type, OptionNumber number) {
                                     number);
 }
 
-bool VariableExists(CText name, const Guid& vendor) {
-  return ReadVariable(name, vendor, {}).status() == Status::kBufferTooSmall;
-}
-
 Result<LoadOptionRecord> ReadOption(CText name, const Guid& vendor, OptionNumber number) {
   const PoolBytes body = TRY(GetVariableSized(name, vendor));
   LoadOptionRecord option = TRY(ParseLoadOption(body));
@@ -58,6 +54,10 @@ Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number) {
   return ReadLoadOption(OptionType::kBoot, number);
 }
 
+Result<std::optional<LoadOptionRecord>> ReadOptionIfAny(OptionNumber number) {
+  return IfAvailable(ReadBootOptionByNumber(number));
+}
+
 bool BootOptionExists(OptionNumber number) {
   return VariableExists(BootOptionName(number), kGlobalVariableGuid);
 }
@@ -66,7 +66,7 @@ Result<LoadOptions> ReadAllLoadOptions() {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   LoadOptions options;
   for (const OptionNumber number : order) {
-    if (auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)))) {
+    if (auto option = TRY(ReadOptionIfAny(number))) {
       TRY(options.Append(*std::move(option)));
     } else {
       Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
@@ -93,7 +93,7 @@ Status AddLoadOption(LoadOptionRecord& option, size_t position) {
 
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option) {
   if (option.number) {
-    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(*option.number)));
+    const auto stored = TRY(ReadOptionIfAny(*option.number));
     if (stored && IsSameOption(option, *stored)) return option.number;
   }
   const LoadOptions listed = TRY(ReadAllLoadOptions());

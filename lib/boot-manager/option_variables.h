@@ -20,6 +20,8 @@ OptionName BackupName(OptionNumber number);
 // A missing variable is kNotFound, and a malformed one kInvalidParameter.
 Result<LoadOptionRecord> ReadLoadOption(OptionType type, OptionNumber number);
 Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number);
+// Nothing for a boot option that is missing or malformed. Only a lack of memory is an error.
+Result<std::optional<LoadOptionRecord>> ReadOptionIfAny(OptionNumber number);
 
 // Whether Boot#### exists, however malformed it may be. Needs no memory.
 bool BootOptionExists(OptionNumber number);

@@ -43,7 +43,7 @@ void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
 Status DropStalePlatformOptions(const LoadOptions& devices) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   for (const OptionNumber number : order) {
-    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    const auto option = TRY(ReadOptionIfAny(number));
     if (!option || option->IsLegacy() || !option->flags.platform_option) continue;
     // A loader never looks like an enumerated device; whether it is gone is found out later.
     if (!IsLoaderOption(*option)) DropIfStale(*option, devices);
@@ -78,7 +78,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
 }
 
 bool IsRenamed(const LoadOptionRecord& option, const LoadOptionRecord& device) {
-  return option.flags.platform_option && !option.flags.platform_created &&
+  return IsAdoptedOption(option) &&
          option.flags.category == device.flags.category &&
          option.description.view() != device.description.view() &&
          option.file_path.view() == device.file_path.view() &&

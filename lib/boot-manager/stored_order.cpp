@@ -17,11 +17,11 @@ size_t GetStoredOrderKey(const LoadOptionRecord& option, const BootOrderRecord& 
   return slot && !option.optional_data.empty() ? EntryCount(uefi) + *slot : kUnlistedLegacyKey;
 }
 
+}  // namespace
+
 Result<BootOrderRecord> ReadStoredOrderOrEmpty(OptionKind kind) {
   return TRY(IfAvailable(GetVariableAlloc(StoredOrderVariable(kind)))).value_or(BootOrderRecord{});
 }
-
-}  // namespace
 
 size_t EntryCount(const BootOrderRecord& record) {
   return std::min(size_t{record.count}, BootOrderRecord::kCapacity);

@@ -10,6 +10,9 @@ constexpr const Variable<BootOrderRecord>& StoredOrderVariable(OptionKind kind) 
   return kind == OptionKind::kUefi ? kUefiBootOrderVariable : kLegacyBootOrderVariable;
 }
 
+// Cut when it is too long, and empty and switched off when it is missing. It may not be valid.
+Result<BootOrderRecord> ReadStoredOrderOrEmpty(OptionKind kind);
+
 // The record's count, capped by its capacity.
 size_t EntryCount(const BootOrderRecord& record);
 

@@ -86,7 +86,7 @@ Status WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices) {
   // An earlier take-over may have deleted the option since it was listed.
-  auto stored = TRY(IfAvailable(ReadBootOptionByNumber(*option.number)));
+  auto stored = TRY(ReadOptionIfAny(*option.number));
   if (!stored) return false;
 
   const bool is_short_form = IsHardDriveShortPath(option.file_path);

@@ -9,6 +9,10 @@ Result<size_t> ReadVariable(CText name, const Guid& vendor, MutableBytes buffer,
   return size;
 }
 
+bool VariableExists(CText name, const Guid& vendor) {
+  return ReadVariable(name, vendor, {}).status() == Status::kBufferTooSmall;
+}
+
 Result<PoolBytes> GetVariableSized(CText name, const Guid& vendor, VariableAttributes* attributes) {
   size_t size = 0;
   const Status probe = phase::GetVariable(name.c_str(), vendor, nullptr, &size, nullptr);

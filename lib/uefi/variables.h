@@ -11,6 +11,9 @@ namespace qv {
 Result<size_t> ReadVariable(CText name, const Guid& vendor, MutableBytes buffer,
                             VariableAttributes* attributes = nullptr);
 
+// Needs no memory. A variable that the store fails to look up counts as missing.
+bool VariableExists(CText name, const Guid& vendor);
+
 // The whole variable, whatever its size.
 Result<PoolBytes> GetVariableSized(CText name, const Guid& vendor,
                                    VariableAttributes* attributes = nullptr);
