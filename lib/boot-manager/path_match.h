@@ -37,8 +37,8 @@ bool DevicePathMatches(DevicePath a, DevicePath b, MatchNetwork match_network);
 // The same, for an `a` that has nodes and whose PCI nodes are the first PCI nodes of `b`.
 bool DevicePathMatchesByPci(DevicePath a, DevicePath b, MatchNetwork match_network);
 
-// The partition in `full_path` has the signature that `short_path` begins with. Its number, start
-// and size play no part.
+// The partition in `full_path` has the signature that `short_path` begins with. An MBR signature is
+// the whole disk's, so there the partition's number must agree too. Start and size play no part.
 bool MatchHardDriveNode(DevicePath full_path, DevicePath short_path);
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // From a short-form path to the full path of what it names.
 //
-// A hard-drive short path is kNotFound when no partition has its signature, and so is any other
+// A hard-drive short path is kNotFound when no partition matches it, and so is any other
 // kind of path. The variable "HDDP" remembers the partitions found, the most recent first, so that
 // a later boot connects one disk instead of everything.
 #pragma once

@@ -44,8 +44,8 @@ def shared_disk(tmp_path):
     return disks.gpt_disk(tmp_path / "shared.img", disks.Partition(files))
 
 
-def add_entry(linux, name):
-    linux.run(rf"efibootmgr -c -d /dev/nvme0n1 -p 1 -L {name} -l '\EFI\{name}\loader.efi'")
+def add_entry(linux, name, partition=1):
+    linux.run(rf"efibootmgr -c -d /dev/nvme0n1 -p {partition} -L {name} -l '\EFI\{name}\loader.efi'")
 
 
 # The board has a category for its SATA disk and none for NVMe, so their take-overs differ.
@@ -78,6 +78,17 @@ def test_entries_of_an_os_take_over_their_disk_and_last(start_machine, shared_di
         linux = machine.wait_for_linux()
         assert linux.run("hostname") == "beta"
         assert BootEntries(linux).offered == ["beta", "alpha"]
+
+
+def test_an_entry_on_the_second_partition_of_an_mbr_disk_boots(start_machine, tmp_path):
+    disk = disks.mbr_disk(
+        tmp_path / "mbr.img",
+        disks.Partition({disks.DEFAULT_LOADER: guest.linux_loader("installer")}),
+        disks.Partition({"EFI/alpha/loader.efi": guest.linux_loader("alpha")}),
+    )
+    machine = start_machine(Nvme(disk))
+    add_entry(machine.wait_for_linux(), "alpha", partition=2)
+    assert machine.reboot_to_linux().run("hostname") == "alpha"
 
 
 def test_boot_next_works_once_and_the_order_of_an_os_is_followed(start_machine, shared_disk):

@@ -56,7 +56,7 @@ TEST(PathMatchTest, NetworkPathsOfOneKindMatchOnRequest) {
   EXPECT_TRUE(DevicePathMatches(View(category), View(other_card), MatchNetwork::kYes));
 }
 
-TEST(PathMatchTest, PartitionsMatchBySignatureAlone) {
+TEST(PathMatchTest, PartitionsMatchBySignatureAndOnAnMbrDiskByNumberToo) {
   const auto matches = [](HardDriveNode found, HardDriveNode wanted) {
     return MatchHardDriveNode(View(Path(SataNode{}, found)), View(Path(wanted)));
   };
@@ -68,6 +68,8 @@ TEST(PathMatchTest, PartitionsMatchBySignatureAlone) {
 
   HardDriveNode mbr = gpt;
   mbr.signature_type = other.signature_type = PartitionSignatureType::kMbr;
+  EXPECT_FALSE(matches(mbr, other));
+  other.partition_number = 1;
   EXPECT_TRUE(matches(mbr, other));
   EXPECT_FALSE(matches(mbr, gpt));
   mbr.signature_type = PartitionSignatureType::kNone;
