@@ -25,10 +25,9 @@ Status MoveBehind(OptionNumber later, OptionNumber earlier) {
 // Until the earlier number leaves BootOrder the two are still duplicates, in the same order, so a
 // merge that is cut short is done again at the next boot.
 Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
-  LoadOptionRecord merged =
-      TRY(InitLoadOption(earlier.attributes, earlier.description, earlier.file_path,
-                         earlier.optional_data, later.flags));
+  LoadOptionRecord merged = TRY(ReadBootOptionByNumber(*earlier.number));
   merged.number = later.number;
+  merged.flags = later.flags;
   TRY(WriteLoadOption(merged));
   TRY(MoveBehind(*later.number, *earlier.number));
   TRY(RedirectBootNext(*earlier.number, *later.number));

@@ -5,7 +5,7 @@
 namespace qv {
 namespace {
 
-// Followed by the description, the path and the optional data.
+// Followed by the description, the path list and the optional data.
 struct [[gnu::packed]] LoadOptionHeader {
   uint32_t attributes;
   uint16_t file_path_list_length;
@@ -29,7 +29,7 @@ std::optional<Bytes> TakeTerminatedText(ByteReader& reader) {
   return std::nullopt;
 }
 
-// Takes the trailer, if there is one, off the end of what follows the path.
+// Takes the trailer, if there is one, off the end of what follows the path list.
 OptionFlags TakeTrailer(Bytes& rest) {
   if (rest.size() < sizeof(LoadOptionTrailer)) return {};
   const auto trailer = LoadRecord<LoadOptionTrailer>(rest.last(sizeof(LoadOptionTrailer)));
@@ -57,24 +57,27 @@ Result<LoadOptionRecord> ParseLoadOption(Bytes body) {
   if (!header) return Status::kInvalidParameter;
   const std::optional<Bytes> description = TakeTerminatedText(reader);
   if (!description) return Status::kInvalidParameter;
-  const std::optional<DevicePath> path =
-      DevicePath::Parse(reader.Take(header->file_path_list_length).value_or(Bytes()));
+  const Bytes path_list = reader.Take(header->file_path_list_length).value_or(Bytes());
+  const std::optional<DevicePath> path = DevicePath::Parse(path_list);
   if (!path) return Status::kInvalidParameter;
 
   Bytes optional_data = reader.rest();
   const OptionFlags flags = TakeTrailer(optional_data);
   const PoolText text = TRY(PoolText::FromBytes(*description));
-  return InitLoadOption(header->attributes, text, *path, optional_data, flags);
+  LoadOptionRecord option = TRY(InitLoadOption(header->attributes, text, *path, optional_data, flags));
+  option.further_paths = TRY(PoolBytes::CopyOf(path_list.subspan(path->bytes().size())));
+  return option;
 }
 
 Result<PoolBytes> SerializeLoadOption(const LoadOptionRecord& option) {
   const Bytes path = option.file_path.bytes();
-  if (path.size() > UINT16_MAX) return Status::kInvalidParameter;
-  const LoadOptionHeader header{option.attributes, static_cast<uint16_t>(path.size())};
+  const size_t path_list_size = path.size() + option.further_paths.size();
+  if (path_list_size > UINT16_MAX) return Status::kInvalidParameter;
+  const LoadOptionHeader header{option.attributes, static_cast<uint16_t>(path_list_size)};
   const LoadOptionTrailer trailer{option.flags};
   PoolBytes body;
   for (const Bytes piece : {BytesOf(header), BytesWithTerminator(option.description), path,
-                            Bytes(option.optional_data), BytesOf(trailer)}) {
+                            Bytes(option.further_paths), Bytes(option.optional_data), BytesOf(trailer)}) {
     TRY(body.AppendAll(piece));
   }
   return body;

@@ -44,6 +44,8 @@ struct LoadOptionRecord {
   uint32_t attributes = 0;
   PoolText description;
   OwnedDevicePath file_path;
+  // The rest of the path list, where an OS may name its loader's other files. Only carried along.
+  PoolBytes further_paths;
   PoolBytes optional_data;
   OptionFlags flags;
 
