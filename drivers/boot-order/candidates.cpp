@@ -1,7 +1,7 @@
 #include "drivers/boot-order/candidates.h"
 
-#include "drivers/boot-order/node_options.h"
 #include "drivers/boot-order/category_node.h"
+#include "drivers/boot-order/node_options.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/platform_list.h"
 #include "lib/boot-manager/short_form.h"

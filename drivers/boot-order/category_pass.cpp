@@ -1,9 +1,9 @@
 #include "drivers/boot-order/category_pass.h"
 
-#include "drivers/boot-order/node_options.h"
 #include "drivers/boot-order/category_node.h"
-#include "lib/boot-manager/option_variables.h"
+#include "drivers/boot-order/node_options.h"
 #include "lib/boot-manager/devices.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/platform_list.h"
 #include "lib/boot-manager/stored_order.h"
 #include "lib/uefi/variables.h"

@@ -1,8 +1,8 @@
 #include "drivers/boot-order/list_entry.h"
 
 #include "drivers/boot-order/category_word.h"
-#include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/description_text.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/driver-support/driver_strings.h"
 
 namespace qv::boot_order {

@@ -1,8 +1,8 @@
 #include "drivers/boot-order/order_builder.h"
 
-#include "lib/boot-manager/option_variables.h"
 #include "drivers/boot-order/order_rules.h"
 #include "drivers/boot-order/published_texts.h"
+#include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/stored_order.h"
 #include "lib/uefi/variables.h"
 
@@ -21,6 +21,14 @@ Result<LoadOptions> ReadEntries(const BootOrderRecord& record) {
     TRY(AppendIfReadable(options, record.option[slot]));
   }
   return options;
+}
+
+// A variable that is too long counts as empty, and so is rebuilt. It keeps its switch, as does any
+// broken record: with the list switched off, nothing would boot.
+Result<BootOrderRecord> ReadRecordToSettle(OptionKind kind) {
+  if (Result<BootOrderRecord> whole = ReadVariable(StoredOrderVariable(kind))) return whole;
+  const BootOrderRecord cut = TRY(ReadStoredOrderOrEmpty(kind));
+  return BootOrderRecord{.list_enabled = cut.list_enabled};
 }
 
 }  // namespace
@@ -50,8 +58,8 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
 
 Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
-  const std::optional<BootOrderRecord> stored = TRY(IfAvailable(ReadVariable(variable)));
-  BootOrderRecord record = stored.value_or(BootOrderRecord{});
+  const BootOrderRecord stored = TRY(ReadRecordToSettle(kind_));
+  BootOrderRecord record = stored;
   const LoadOptions other_options = TRY(ReadOtherOptions(record));
   const OrderFacts facts{.kind = kind_,
                          .categories = candidates_.categories,
@@ -63,7 +71,7 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
   Ignore(WriteVariable(variable, record));
   if (SortBootOrderByRecords() == Status::kOutOfResources) {
     // The next boot would take the old BootOrder for the OS's wish, and undo the user's order.
-    if (stored) Ignore(WriteVariable(variable, *stored));
+    Ignore(WriteVariable(variable, stored));
     return Status::kOutOfResources;
   }
   return record;

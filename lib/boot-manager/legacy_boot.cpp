@@ -33,8 +33,7 @@ Result<bool> IsLegacyEntryEnabled(size_t index, const BootOrderRecord& order) {
 // Leaves each boot device either without a priority or refused. An optical drive is looked at even
 // when the BIOS has written it off, as a disc may have gone in since.
 Status MarkBootDevices(std::span<BbsEntry> table, const OrderRecords* records) {
-  const BootOrderRecord order =
-      TRY(ReadStoredOrderOrEmpty(OptionKind::kLegacy));
+  const BootOrderRecord order = TRY(ReadStoredOrderOrEmpty(OptionKind::kLegacy));
   for (size_t index = 0; index < table.size(); ++index) {
     BbsEntry& entry = table[index];
     if (!IsBootDevice(entry) && entry.device_type != BbsDeviceType::kCdRom) continue;

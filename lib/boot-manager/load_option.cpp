@@ -64,7 +64,8 @@ Result<LoadOptionRecord> ParseLoadOption(Bytes body) {
   Bytes optional_data = reader.rest();
   const OptionFlags flags = TakeTrailer(optional_data);
   const PoolText text = TRY(PoolText::FromBytes(*description));
-  LoadOptionRecord option = TRY(InitLoadOption(header->attributes, text, *path, optional_data, flags));
+  LoadOptionRecord option =
+      TRY(InitLoadOption(header->attributes, text, *path, optional_data, flags));
   option.further_paths = TRY(PoolBytes::CopyOf(path_list.subspan(path->bytes().size())));
   return option;
 }
@@ -76,8 +77,9 @@ Result<PoolBytes> SerializeLoadOption(const LoadOptionRecord& option) {
   const LoadOptionHeader header{option.attributes, static_cast<uint16_t>(path_list_size)};
   const LoadOptionTrailer trailer{option.flags};
   PoolBytes body;
-  for (const Bytes piece : {BytesOf(header), BytesWithTerminator(option.description), path,
-                            Bytes(option.further_paths), Bytes(option.optional_data), BytesOf(trailer)}) {
+  for (const Bytes piece :
+       {BytesOf(header), BytesWithTerminator(option.description), path, Bytes(option.further_paths),
+        Bytes(option.optional_data), BytesOf(trailer)}) {
     TRY(body.AppendAll(piece));
   }
   return body;

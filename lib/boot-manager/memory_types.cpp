@@ -51,8 +51,7 @@ void UpdateMemoryTypeInformation(const StatusReporter& reporter) {
   const std::optional<BootMode> mode = GetBootMode();
   if (mode == BootMode::kRecovery) return;
   const bool from_defaults = mode == BootMode::kDefaultSettings;
-  const bool was_stored =
-      !from_defaults && VariableExists(kVariableName, kGuid);
+  const bool was_stored = !from_defaults && VariableExists(kVariableName, kGuid);
 
   const auto* usage = static_cast<const MemoryTypeInformation*>(FindConfigurationTable(kGuid));
   const std::optional<MutableBytes> reserves = FindGuidHob(kGuid);

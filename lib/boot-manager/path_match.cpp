@@ -45,8 +45,9 @@ bool MatchHardDriveNode(DevicePath full_path, DevicePath short_path) {
   }
   switch (wanted->signature_type) {
     case PartitionSignatureType::kMbr:
-      return found->partition_number == wanted->partition_number && LoadRecord<uint32_t>(found->signature.bytes) ==
-             LoadRecord<uint32_t>(wanted->signature.bytes);
+      return found->partition_number == wanted->partition_number &&
+             LoadRecord<uint32_t>(found->signature.bytes) ==
+                 LoadRecord<uint32_t>(wanted->signature.bytes);
     case PartitionSignatureType::kGuid:
       return found->signature == wanted->signature;
     default:

@@ -78,8 +78,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
 }
 
 bool IsRenamed(const LoadOptionRecord& option, const LoadOptionRecord& device) {
-  return IsAdoptedOption(option) &&
-         option.flags.category == device.flags.category &&
+  return IsAdoptedOption(option) && option.flags.category == device.flags.category &&
          option.description.view() != device.description.view() &&
          option.file_path.view() == device.file_path.view() &&
          IsBufferEqual(option.optional_data, device.optional_data) &&

@@ -10,7 +10,8 @@ class FailureTest : public SequaraTest {
   // next.
   void ArrangeMerge() {
     NewMachine();
-    loader_path = Join({AddOsDisk(0).partitions.front().ShortPath(kLoaderFile), FilePath(u"\\initrd")});
+    loader_path =
+        Join({AddOsDisk(0).partitions.front().ShortPath(kLoaderFile), FilePath(u"\\initrd")});
     Boot();
     SetBootOption(0, {u"OS", loader_path, Hex("01"), kDeviceTakenOver});
     SetBootBackup(0, AutoCreated(u"SSD0 ", SataPath(0), kFixed));

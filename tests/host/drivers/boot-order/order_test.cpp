@@ -85,10 +85,14 @@ TEST_F(OrderTest, ABrokenRecordIsRebuiltAndKeepsOnlyItsSwitch) {
     EXPECT_EQ(BlobOf(UefiOrder()), BlobOf(OrderOf({1, 2})));
   }
 
-  firmware.variables.SetData(kUefiBootOrderVariable, Join({BlobOf(OrderOf({2, 1})), {0}}));
-  Boot();
-  ExpectOrder({1, 2}, {1, 1});
-  EXPECT_FALSE(UefiOrder().list_enabled) << "a longer variable counts as missing";
+  for (const bool list_enabled : {true, false}) {
+    BootOrderRecord too_long = Edited({2, 1}, {1, 2}, {0, 0});
+    too_long.list_enabled = list_enabled;
+    firmware.variables.SetData(kUefiBootOrderVariable, Join({BlobOf(too_long), {0}}));
+    Boot();
+    ExpectOrder({1, 2}, {1, 1});
+    EXPECT_EQ(bool{UefiOrder().list_enabled}, list_enabled);
+  }
 }
 
 TEST_F(OrderTest, TheLegacyOrderComesSecondAndDoesNotFollowBootOrder) {

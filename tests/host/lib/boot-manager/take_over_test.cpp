@@ -53,7 +53,9 @@ class TakeOverTest : public RefreshFixture,
   const StoredOption disk_option =
       AutoCreated(on_sata ? u"Disk " : u"Disk-1", disk.path, adopted ? kAdopted : kFixed);
   // Its path list names a second file, which every rewrite must keep.
-  const StoredOption loader{u"First OS", Join({partition.ShortPath(u"\\first.efi"), FilePath(u"\\initrd")}), Utf16(u"quiet")};
+  const StoredOption loader{u"First OS",
+                            Join({partition.ShortPath(u"\\first.efi"), FilePath(u"\\initrd")}),
+                            Utf16(u"quiet")};
   const StoredOption second_loader{u"Second OS", partition.ShortPath(u"\\second.efi")};
   const uint16_t survivor = adopted ? kDisk : kLoader;
   const StoredOption taken_over{loader.description, loader.path, loader.optional_data,
