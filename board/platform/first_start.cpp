@@ -35,6 +35,7 @@ void CreateFactoryData() {
 void CreateFirstStartVariables() {
   CreateFactoryData();
   Ignore(CreateSettingsOnFirstStart());
+  Ignore(RestoreLostBootSettings());
   CreateIfMissing(kLanguageVariable, {"en-US"});
 }
 

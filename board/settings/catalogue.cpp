@@ -60,6 +60,16 @@ Status AddVarstoresOf(Bytes package, ifr::VarstoreList& list) {
   return ifr::MergeVarstores(ifr::FindFormSet(ifr::Packages(package)), list);
 }
 
+bool EndsBeforeItsSwitch(const Variable<BootOrderRecord>& order) {
+  std::array<uint8_t, offsetof(BootOrderRecord, list_enabled)> start{};
+  return !ReadVariable(order.name, order.vendor, start).IsError();
+}
+
+template <class... Records>
+bool AllExist(const Variable<Records>&... variables) {
+  return (VariableExists(variables.name, variables.vendor) && ...);
+}
+
 }  // namespace
 
 Result<PoolVector<Setting>> ListSettings() {
@@ -94,6 +104,16 @@ Status CreateSettingsOnFirstStart() {
   if (ReadVariable(kSettingsCreatedVariable)) return Status::kSuccess;
   TRY(CreateMissingSettings());
   return WriteVariable(kSettingsCreatedVariable, true);
+}
+
+Status RestoreLostBootSettings() {
+  for (const auto& order : {kUefiBootOrderVariable, kLegacyBootOrderVariable}) {
+    if (EndsBeforeItsSwitch(order)) TRY(DeleteVariable(order));
+  }
+  if (AllExist(kUefiBootOrderVariable, kLegacyBootOrderVariable, kBootOptionsVariable)) {
+    return Status::kSuccess;
+  }
+  return CreateMissingSettings();
 }
 
 }  // namespace qv::board

@@ -26,4 +26,8 @@ Status CreateMissingSettings();
 // The same, at the cost of a single read on every later start.
 Status CreateSettingsOnFirstStart();
 
+// Nothing boots without the boot settings and the switches of both boot orders, and the OS can
+// delete them or cut them off. What is lost in that way gets its factory value again.
+Status RestoreLostBootSettings();
+
 }  // namespace qv::board

@@ -83,11 +83,16 @@ MALFORMED_OPTIONS = [
 ]
 
 
+BAD_COUNT = b"\xff" * 77 + b"\x01" + b"\xff" * 26
+BAD_POSITIONS = b"\x03\x00\x09\x00\x09" + b"\x01" * 99
+
+
 @pytest.mark.parametrize(
-    "garbage", [b"\xff" * 77 + b"\x01" + b"\xff" * 26, b"\x03\x00\x09\x00\x09" + b"\x01" * 99],
-    ids=["count", "positions"],
+    "uefi_order, legacy_order",
+    [(BAD_COUNT, BAD_POSITIONS), (BAD_POSITIONS * 2, b"junk"), (b"junk", BAD_COUNT * 2)],
+    ids=["broken", "long", "short"],
 )
-def test_the_machine_boots_whatever_the_boot_variables_hold(start_machine, garbage):
+def test_the_machine_boots_whatever_the_boot_variables_hold(start_machine, uefi_order, legacy_order):
     variables = with_legacy_boot()
     for number, body in enumerate(MALFORMED_OPTIONS):
         variables.set(f"Boot{number:04X}", GLOBAL_VARIABLE, body)
@@ -95,8 +100,8 @@ def test_the_machine_boots_whatever_the_boot_variables_hold(start_machine, garba
     variables.set("BootOrder", GLOBAL_VARIABLE, struct.pack(f"<{len(numbers)}Hx", *numbers))
     variables.set("BootNext", GLOBAL_VARIABLE, b"\x03\x00")
     variables.set("HDDP", "FAB7E9E1-39DD-4F2B-8408-E20E906CB6DE", bytes(8))
-    variables.set("QV_UefiBootOrder", SETTINGS_VARIABLE, garbage)
-    variables.set("QV_LegacyBootOrder", SETTINGS_VARIABLE, garbage)
+    variables.set("QV_UefiBootOrder", SETTINGS_VARIABLE, uefi_order)
+    variables.set("QV_LegacyBootOrder", SETTINGS_VARIABLE, legacy_order)
 
     linux = start_machine(variables=variables).wait_for_linux()
 

@@ -50,6 +50,18 @@ TEST_F(DefaultsTest, AFirstStartCreatesWhatIsMissingAndALaterOneWritesNothing) {
   EXPECT_FALSE(variables.Has(kDeviceOptionsVariable));
 }
 
+TEST_F(DefaultsTest, ABootOrderComesBackOnlyWhenItsSwitchIsLost) {
+  ASSERT_OK(CreateSettingsOnFirstStart());
+  for (const size_t size : {77, 78, 105}) {
+    variables.SetData(kUefiBootOrderVariable, fake::Blob(size));
+    ASSERT_OK(RestoreLostBootSettings());
+    EXPECT_EQ(variables.Data(kUefiBootOrderVariable).at(77), size == 77) << size;
+  }
+  variables.Erase(kLegacyBootOrderVariable);
+  ASSERT_OK(RestoreLostBootSettings());
+  EXPECT_TRUE(variables.Value(kLegacyBootOrderVariable).value().list_enabled);
+}
+
 TEST_F(DefaultsTest, FactoryAndSecurityDefaultsEachTouchOnlyTheirOwn) {
   ChangeOneOfEachKind();
   ASSERT_OK(Request(DefaultsKind::kApplyFactory));
