@@ -36,7 +36,7 @@ class SetupListTest : public SequaraTest {
     std::vector<std::u16string> texts;
   };
 
-  void OpenSetup() {
+  void PrepareSetup() {
     Boot();
     advanced = firmware.hii.Add({
         .guid = kAdvancedFormSetGuid,
@@ -50,6 +50,9 @@ class SetupListTest : public SequaraTest {
     for (const char16_t* name : {u"QV_UefiBootOrder", u"QV_LegacyBootOrder", u"QV_BootOptions"}) {
       browser.copies[name] = Setting(name);
     }
+  }
+  void OpenSetup() {
+    PrepareSetup();
     firmware.protocols.InstallMarker<SetupFormBuildProtocol>();
   }
 
@@ -194,6 +197,27 @@ TEST_F(SetupListTest, AHandlerRefusesWhatNamesNoEntryOfItsList) {
 
   browser.copies.clear();
   EXPECT_EQ(Toggle(kUefi, 1), Status::kNotFound);
+}
+
+TEST_F(SetupListTest, ALackOfMemoryShowsAWholeListOrNoneAndChangesNothingStored) {
+  AddEverySortOfEntry();
+  Settle();
+  OpenSetup();
+  const Blob whole = UefiPlace().opcodes;
+  const auto stored = AllVariables();
+
+  for (size_t n = 1; n == 1 || firmware.memory.allocation_failed(); ++n) {
+    PrepareSetup();
+    firmware.memory.FailAllocation(n);
+    firmware.protocols.InstallMarker<SetupFormBuildProtocol>();
+    const Status toggled = Toggle(kUefi, 4);
+    firmware.protocols.InstallMarker<SetupFormRefreshProtocol>();
+    firmware.memory.FailAllocation(0);
+
+    EXPECT_THAT(UefiPlace().opcodes, testing::AnyOf(whole, IsEmpty())) << n;
+    EXPECT_THAT(EnabledInBrowser(u"QV_UefiBootOrder"), ElementsAre(1, 1, 1, toggled.IsError()));
+    EXPECT_EQ(AllVariables(), stored) << n;
+  }
 }
 
 }  // namespace

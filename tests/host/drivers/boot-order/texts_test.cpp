@@ -123,5 +123,20 @@ TEST_F(TextsTest, TheFastPathPublishesWhatWasStoredAndWritesNothing) {
   EXPECT_EQ(listeners.setting_strings[kLegacyItem], u"legacy");
 }
 
+TEST_F(TextsTest, AFastPathThatRunsOutOfMemoryWritesNothingAndPublishesNoPartOfAText) {
+  ListBootOption(1, Plain(1));
+  Boot();
+  const std::u16string whole = listeners.setting_strings.at(kUefiItem);
+  for (size_t n = 1; n == 1 || firmware.memory.allocation_failed(); ++n) {
+    firmware.hardware.cmos[0xEB] = 1;
+    PowerOn();
+    ASSERT_OK(firmware.Load<Sequara>());
+    firmware.memory.FailAllocation(n);
+    Trigger();
+    EXPECT_THAT(firmware.variables.writes, IsEmpty()) << n;
+    EXPECT_THAT(listeners.setting_strings, testing::Each(Pair(kUefiItem, whole))) << n;
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order

@@ -80,7 +80,7 @@ TEST_F(ActionsTest, CustomDefaultsAreWhatTheUserSeesOverWhatIsStored) {
                                          Hex("00 00 01 00 01 01")}));
   EXPECT_THAT(around.log, ElementsAre(u"defaults 2"));
 
-  for (size_t n = 1; n < 2000 && (n == 1 || firmware.memory.allocation_failed()); n += 7) {
+  for (size_t n = 1; n == 1 || firmware.memory.allocation_failed(); ++n) {
     firmware.variables.Erase(u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid);
     around.log.clear();
     firmware.memory.FailAllocation(n);

@@ -51,5 +51,23 @@ TEST_F(ConfigAccessTest, FactoryTextsGoToSmmAndEndAtTheirVariable) {
   EXPECT_THAT(firmware.variables.writes, IsEmpty());
 }
 
+TEST_F(ConfigAccessTest, ASaveThatRunsOutOfMemorySaysSoAndKeepsTheOldValue) {
+  Status status{};
+  firmware.FailEachAllocation({
+      .arrange =
+          [&] {
+            Start();
+            firmware.variables.Set(u"VTx", kSettingsVariableGuid, Hex("01 02"));
+          },
+      .act = [&] { status = Save(u"VTx", kSettingsVariableGuid, Hex("00")); },
+      .verify =
+          [&] {
+            EXPECT_EQ(status.IsError(), firmware.memory.allocation_failed());
+            EXPECT_THAT(firmware.variables.Data(u"VTx", kSettingsVariableGuid),
+                        IsBytes(status.IsError() ? "01 02" : "00 02"));
+          },
+  });
+}
+
 }  // namespace
 }  // namespace qv::setup_pages

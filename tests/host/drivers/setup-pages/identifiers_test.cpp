@@ -89,5 +89,21 @@ TEST_F(IdentifiersTest, TheUuidTakesOnlySixteenMeaningfulBytes) {
   EXPECT_EQ(dialogs.boxes.back().lines.at(2), u"Current Setting: 00112233445566778899AABBCCDDEEF0");
 }
 
+TEST_F(IdentifiersTest, AnEditThatRunsOutOfMemorySaysSoAndKeepsTheOldText) {
+  for (const auto& [question, varstore] :
+       std::map<QuestionId, std::u16string>{{0x2000, u"QV_TAGS"}, {0x1008, u"FactoryConfig"}}) {
+    const Blob old_text(question == 0x2000 ? 324 : 500, 0x41);
+    Blob& copy = browser.copies[varstore];
+    for (size_t n = 1; n == 1 || firmware.memory.allocation_failed(); ++n) {
+      copy = old_text;
+      dialogs.script = {kConfirmed};
+      firmware.memory.FailAllocation(n);
+      const Status status = Edit(question, u"x");
+      EXPECT_EQ(copy == old_text, status.IsError()) << n;
+    }
+    EXPECT_EQ(copy[0], 'x');
+  }
+}
+
 }  // namespace
 }  // namespace qv::setup_pages
