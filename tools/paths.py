@@ -1,5 +1,6 @@
 """Where the build puts things, and where Debian keeps the emulator's stock firmware."""
 
+import json
 from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parent.parent
@@ -20,3 +21,9 @@ DEFAULT_BOARD = 2
 
 def board_image(board: int = DEFAULT_BOARD) -> Path:
     return IMAGES / f"board-{board}.fd"
+
+
+def smm_programs() -> dict[str, Path]:
+    """The ELF file behind each SMM image of the product, the board and the tests, by name."""
+    kinds = {file.stem: json.loads(file.read_text())["kind"] for file in FLASH_FILES.glob("*.json")}
+    return {elf.stem: elf for elf in BUILD.rglob("*.elf") if kinds.get(elf.stem) == "smm"}

@@ -38,6 +38,15 @@ def test_a_build_in_another_place_gives_the_same_bytes(tmp_path, monkeypatch):
         assert (copy / "build/images" / name).read_bytes() == (paths.IMAGES / name).read_bytes()
 
 
+def test_no_smm_image_moves_its_stack_pointer_by_more_than_2_kb():
+    """The build goes by the compiler's notes, which leave out Debian's libraries and alloca."""
+    for name, elf in paths.smm_programs().items():
+        code = run("llvm-objdump", "--disassemble", elf).decode()
+        frames = [int(size, 0) for size in re.findall(r"subq\s+\$(\w+), %rsp", code)]
+        assert 0 < max(frames) <= 2048, name
+        assert not re.search(r"(subq|movq)\s+%(?!rbp)\w+, %rsp", code), f"{name} has a frame of any size"
+
+
 def test_a_large_stack_frame_is_found(tmp_path):
     (tmp_path / "big.c").write_text('void ImageEntry() { char b[3000]; asm("" ::"r"(b)); }')
     script = paths.REPOSITORY / "cmake/image.ld"
