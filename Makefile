@@ -3,6 +3,7 @@
 # make test           everything below but format
 # make host-tests     [ONLY=<regular expression for CTest>]
 # make machine-tests  [ONLY=<expression for pytest -k>]
+# make fuzz           [SECONDS=<for each target; 0 is brief and repeatable>] [ONLY=<regular expression>]
 # make lint           formatting and static checks
 # make format         reformat the sources
 
@@ -11,10 +12,11 @@ JOBS ?= $(shell nproc)
 NINJA := ninja -C build -j $(JOBS)
 SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
 BOARD ?= 2
+SECONDS := 60
 RUN := $(PYTHON) -m tools.run --board '$(BOARD)' $(if $(DISK),--disk '$(DISK)') \
        $(if $(filter-out 0,$(FRESH)),--fresh)
 
-.PHONY: build run test host-tests machine-tests lint format configure
+.PHONY: build run test host-tests machine-tests fuzz lint format configure
 
 build: configure
 	@$(NINJA) images
@@ -36,6 +38,10 @@ host-tests: configure
 machine-tests: configure
 	@$(NINJA) images test-programs guest
 	@$(PYTHON) -m pytest -n $(JOBS) $(if $(ONLY),-k '$(ONLY)')
+
+fuzz: configure
+	@$(NINJA) fuzz-targets
+	@$(PYTHON) -m tools.fuzz -j $(JOBS) --seconds '$(SECONDS)' --only '$(ONLY)'
 
 # The static checks read generated headers, so they follow the build.
 lint: configure

@@ -1,5 +1,6 @@
-# Libraries. A library `name` is one CMake target per flavour (`name.firmware`, `name.host`), and
-# DEPENDS lists everywhere take the plain name. The order of folders and of DEPENDS does not matter.
+# Libraries. A library `name` is one CMake target per flavour (`name.firmware`, `name.host`,
+# `name.fuzz`), and DEPENDS lists everywhere take the plain name. The order of folders and of DEPENDS
+# does not matter.
 include_guard(GLOBAL)
 
 # qv_library(<name> [SOURCES <file>...] [DEPENDS <library>...])
@@ -55,6 +56,9 @@ function(_qv_library name flavours)
     add_library(qv::${flavour}::${name} ALIAS ${name}.${flavour})
     _qv_set_flavour(${name}.${flavour} ${flavour} ${arg_DEPENDS})
   endforeach()
+  if(fuzz IN_LIST flavours)  # Built only for a fuzz target that links it.
+    set_target_properties(${name}.fuzz PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # Fills the list `variable`, if it is empty, with the folder's *.cpp less the files that follow.

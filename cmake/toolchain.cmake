@@ -29,7 +29,7 @@ add_compile_options(
 
 # The flavours of a library. Each has QV_<flavour>_FLAGS and, if it runs on the host,
 # QV_<flavour>_LINK_FLAGS.
-set(QV_HOST_FLAVOURS host)
+set(QV_HOST_FLAVOURS host fuzz)
 set(QV_FLAVOURS firmware ${QV_HOST_FLAVOURS})
 
 set(QV_firmware_FLAGS
@@ -40,3 +40,8 @@ set(QV_firmware_FLAGS
 set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
 set(QV_host_FLAGS -O0 -D_GLIBCXX_ASSERTIONS ${sanitizers})
 set(QV_host_LINK_FLAGS -fuse-ld=lld ${sanitizers})
+
+# The depth of the stack differs from run to run, so it would keep a run from being repeated.
+set(QV_fuzz_FLAGS -O1 -D_GLIBCXX_ASSERTIONS ${sanitizers}
+  -fsanitize=fuzzer-no-link -fno-sanitize-coverage=stack-depth)
+set(QV_fuzz_LINK_FLAGS ${QV_host_LINK_FLAGS} -fsanitize=fuzzer)

@@ -24,11 +24,14 @@ MutableBytes Hardware::Map(PhysicalAddress address, size_t size) {
 }
 
 MutableBytes Hardware::At(PhysicalAddress address, size_t size) {
-  if (address < kFirstMegabyte && !mapped_.contains(0)) Map(0, kFirstMegabyte);
   for (auto& [start, bytes] : mapped_) {
     if (address - start >= bytes.size()) continue;
     if (size > bytes.size() - (address - start)) throw std::out_of_range("past mapped memory");
     return {&bytes[address - start], size};
+  }
+  if (address < kFirstMegabyte && !mapped_.contains(0)) {
+    Map(0, kFirstMegabyte);
+    return At(address, size);
   }
   return {reinterpret_cast<uint8_t*>(address), size};
 }
