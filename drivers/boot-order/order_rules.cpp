@@ -121,10 +121,12 @@ bool HasVanished(OptionNumber number, const OrderFacts& facts) {
                       [&](const BootCategoryNode& node) { return node.option_number == number; });
 }
 
+// A repeated number goes too: following BootOrder would move the copies about at every boot.
 bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
   const size_t count_before = record.count;
   for (size_t slot = 0; slot < record.count;) {
-    if (HasVanished(record.option[slot], facts)) {
+    const OptionNumber number = record.option[slot];
+    if (HasVanished(number, facts) || FindSlot(record, number) != slot) {
       RemoveSlot(record, slot);
     } else {
       ++slot;

@@ -112,5 +112,13 @@ TEST_F(OrderTest, TheLegacyOrderComesSecondAndDoesNotFollowBootOrder) {
   EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
 }
 
+TEST_F(OrderTest, OnlyTheFirstEntryOfARepeatedNumberStays) {
+  for (const uint8_t number : {1, 2, 3}) ListBootOption(number, Plain(number));
+  SetUefiOrder(Edited({1, 2, 1, 1, 3}, {1, 2, 3, 4, 5}, {0, 1, 1, 1, 1}));
+  Settle();
+  EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(1, 2, 3));
+  EXPECT_THAT(EnabledIn(UefiOrder()), ElementsAre(0, 1, 1));
+}
+
 }  // namespace
 }  // namespace qv::boot_order
