@@ -10,8 +10,7 @@ struct Setting : ifr::Varstore {
   enum class Kind {
     kGeneral,
     kSecurity,
-    kRecovery,  // OS recovery has a default of its own, and sees to it when the variable is
-                // missing.
+    kRecovery,  // OS recovery has defaults of its own, and sees to them.
     kIdentity,  // Belongs to this one machine, so that no set of defaults touches it.
   };
 

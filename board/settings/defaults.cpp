@@ -7,6 +7,7 @@
 #include "lib/uefi/variables.h"
 #include "qv/setup_defaults.h"
 #include "qv/smm_messages.h"
+#include "qv/variable_defaults.h"
 
 namespace qv::board {
 namespace {
@@ -62,11 +63,16 @@ Status ApplyFactoryValues(std::span<const Setting> settings, Kind kind) {
   return Status::kSuccess;
 }
 
+// On this board the registry's first operation restores the defaults, and needs no context.
+Status RestoreRecoveryDefaults() {
+  const auto* recovery = Locate<OsRecoveryVariableDefaultsProtocol>();
+  uint8_t context = 0;
+  return recovery ? recovery->Operation1(&context) : Status::kSuccess;
+}
+
 Status ApplyFactory(std::span<const Setting> settings) {
-  for (const Setting& setting : settings) {
-    if (setting.kind == Kind::kRecovery) Ignore(DeleteVariable(setting.name, setting.vendor));
-  }
-  return ApplyFactoryValues(settings, Kind::kGeneral);
+  TRY(ApplyFactoryValues(settings, Kind::kGeneral));
+  return RestoreRecoveryDefaults();
 }
 
 Status CarryOut(DefaultsKind request) {

@@ -102,12 +102,14 @@ def test_custom_and_factory_defaults(start_machine):
     assert boot_options(machine) == bytes([1, 0, 0, 0, 1, 0])
 
     SetupMenu.after_restart(machine).confirm("Apply Custom Defaults")
-    machine.wait_for_linux()
+    linux = machine.wait_for_linux()
     assert boot_options(machine) == bytes([1, 0, 0, 0, 0, 1])
 
+    linux.write_variable("QvZor", SETTINGS_VARIABLE, bytes([0, 1, 0, 0]))
     SetupMenu.after_restart(machine).confirm("Apply Factory Defaults")
     linux = machine.wait_for_linux()
     assert boot_options(machine) == bytes([1, 0, 0, 0, 1, 1])
+    assert linux.read_variable("QvZor", SETTINGS_VARIABLE) == bytes([1, 0, 0, 1])
     assert linux.run("dmidecode -s system-serial-number") == "QV0000001"
 
 

@@ -66,7 +66,7 @@ TEST_F(DefaultsTest, FactoryAndSecurityDefaultsEachTouchOnlyTheirOwn) {
   ChangeOneOfEachKind();
   ASSERT_OK(Request(DefaultsKind::kApplyFactory));
   EXPECT_THAT(variables.Data(kBootOptionsVariable), IsBytes("01 00 00 00 01 01"));
-  EXPECT_FALSE(variables.Has(kQvZorVariable));
+  EXPECT_THAT(variables.Data(kQvZorVariable), IsBytes("00 00 00 01"));  // Tidewake's to restore.
   EXPECT_EQ(MinimumLength(), 20);
   EXPECT_EQ(variables.Value(kTagsVariable)->asset_tracking_number[0], u'M');
 
