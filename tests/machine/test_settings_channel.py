@@ -111,6 +111,13 @@ def test_once_a_password_is_set_a_change_needs_it(start_machine):
     change = "Startup Delay\n\t10\n"
     denied = ERRORS + "\tStartup Delay(Access Denied)"
 
+    machine.send("qv-settings set-password\n")  # At a terminal, where a slip must not count.
+    for prompt, typed in ("none): ", ""), ("remove it): ", "Mistyped-1"), ("again: ", PASSWORD):
+        machine.expect(prompt)
+        machine.send(typed + "\n")
+    machine.expect("the two new passwords differ")
+    machine.wait_for_linux()
+
     assert set_password(linux, "", "short") == "Admin password was not updated: (Security Violation)"
     assert set_password(linux, "", PASSWORD) == "Admin password updated successfully."
     assert apply(linux, change) == denied

@@ -69,6 +69,10 @@ int SetPassword() {
   Request request;
   request.current_password = AskPassword("Current password (empty if there is none): ");
   request.new_password = AskPassword("New password (empty to remove it): ");
+  // It was typed blind, and a slip would lock the administrator out.
+  if (isatty(STDIN_FILENO) && AskPassword("New password again: ") != request.new_password) {
+    throw std::runtime_error("the two new passwords differ");
+  }
   // A size of 0 would not ask for a change, so the empty password travels as its NUL.
   if (request.new_password.empty()) request.new_password += u'\0';
   return Print(Send(request), u"Admin password updated");
