@@ -75,6 +75,7 @@ Status EFIAPI ScheduledWake::OnScheduledWakeCheck(Handle, const void*, void*, si
 }
 
 Status ScheduledWake::SetAlarm() {
+  target_ = {};
   armed_ = false;
   const auto* hook = TRY(Require<RtcWakeHookProtocol>());
   const RecoverySchedule schedule = TRY(GetSchedule());
@@ -96,8 +97,8 @@ void ScheduledWake::Check() {
   if (!action || target_.year == 0 || Now() < target_) return;
 
   action->Prepare();
-  if (action->Request(ScheduledWakeActionProtocol::kScheduledRecovery, 0) != Status::kSuccess)
-    return;
+  const Status status = action->Request(ScheduledWakeActionProtocol::kScheduledRecovery, 0);
+  if (status != Status::kSuccess) return;
   if (const auto* enable = Locate<ScheduledWakeEnableProtocol>()) enable->Enable(1);
 }
 

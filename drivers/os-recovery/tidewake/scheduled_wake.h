@@ -32,7 +32,7 @@ class ScheduledWake {
   SleepHandler s5_handler_;
   DispatchedHandler<SmmPowerButtonDispatch2Protocol> power_button_handler_;
 
-  ScheduleTime target_{};
+  ScheduleTime target_{};  // Year 0 when there is none.
   // The alarm was set for `target_` on the way into S3. One arming allows one check.
   Boolean armed_ = false;
   LockBox<Boolean> armed_box_;

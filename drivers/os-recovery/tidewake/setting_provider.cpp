@@ -84,8 +84,8 @@ Status CheckNotLocked(const Switch& setting) {
 template <const Variable<QvZorRecord>& kStore>
 Status EFIAPI GetRecoverySetting(uint32_t index, ValueStream* value, void* context) {
   if (!value || !context) return Status::kInvalidParameter;
-  if (const auto* text = Find(kProvisionedTexts, index))
-    return GetProvisioningSetting(*text, *value);
+  const ProvisionedText* text = Find(kProvisionedTexts, index);
+  if (text) return GetProvisioningSetting(*text, *value);
   const Switch* setting = Find(kSwitches, index);
   const auto* access = Locate<FieldAccess>();
   if (!setting || !access) return Status::kNotFound;
