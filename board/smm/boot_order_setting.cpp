@@ -13,8 +13,7 @@ struct Item {
 };
 
 Item TakeItem(Text& items, char16_t separator) {
-  Text name = items.substr(0, items.find(separator));
-  items.remove_prefix(std::min(name.size() + 1, items.size()));
+  Text name = TakeUpTo(items, separator);
   const bool disabled = name.ends_with(kDisabledMark);
   if (disabled) name.remove_suffix(kDisabledMark.size());
   return {name, !disabled};
@@ -32,8 +31,8 @@ struct NamedOrder {
       if (std::ranges::count(order.positions(), position) != 1) return Status::kNotReady;
     }
     order.lines = TRY(ReadTextVariable(marshal_name, kSettingsVariableGuid));
-    if (std::ranges::count(order.lines.view(), u'\n') != order.record.count)
-      return Status::kNotReady;
+    const size_t name_count = std::ranges::count(order.lines.view(), u'\n');
+    if (name_count != count) return Status::kNotReady;
     return order;
   }
 
@@ -41,7 +40,7 @@ struct NamedOrder {
 
   Text NameAt(uint8_t position) const {
     Text rest = lines;
-    for (; position > 1; --position) TakeItem(rest, u'\n');
+    for (; position > 1; --position) TakeUpTo(rest, u'\n');
     return TakeItem(rest, u'\n').name;
   }
   Boolean& EnabledAt(uint8_t position) { return record.enabled[position - 1]; }

@@ -61,8 +61,9 @@ Status SetSetupPassword(Text value, Text current) {
 }
 
 Status EFIAPI SetSetting(TextBuffer* name, TextBuffer* value, TextBuffer* password) {
-  if (TextOf(*name) == kSetupPasswordName)
+  if (TextOf(*name) == kSetupPasswordName) {
     return SetSetupPassword(TextOf(*value), TextOf(*password));
+  }
   const Setting* setting = FindByName(TextOf(*name));
   if (!setting) return Status::kNotFound;
   TRY(CheckAdminPassword(TextOf(*password)));

@@ -3,6 +3,7 @@
 #include "drivers/config-tool/owned_text.h"
 #include "drivers/config-tool/region_writer.h"
 #include "drivers/config-tool/settings_database.h"
+#include "drivers/config-tool/settings_text.h"
 
 namespace qv::config_tool {
 namespace {
@@ -22,12 +23,9 @@ void WriteValueLine(Text value, RegionWriter& output) {
 }
 
 void WriteListItems(Text items, RegionWriter& output) {
-  for (;;) {
-    items.remove_prefix(std::min(items.find_first_not_of(u" \t"), items.size()));
-    const size_t comma = items.find(u',');
-    WriteValueLine(items.substr(0, comma), output);
-    if (comma == Text::npos) return;
-    items.remove_prefix(comma + 1);
+  // There is always one more item than there are commas, even if it is empty.
+  for (size_t left = std::ranges::count(items, u',') + 1; left > 0; --left) {
+    WriteValueLine(SkipBlanks(TakeUpTo(items, u',')), output);
   }
 }
 
@@ -65,6 +63,7 @@ class Dump {
 
   // A setting that the database cannot read is left out.
   void WriteAllOfType(SettingType type) {
+    PrepareForNextType();
     const uint16_t count = GetSettingCount(type).ValueOr(0);
     const auto* writer = std::ranges::find(kSettingWriters, type, &SettingWriter::type);
     if (writer == std::end(kSettingWriters)) return;
@@ -73,7 +72,7 @@ class Dump {
 
   Status WriteSetting(const SettingWriter& writer, uint32_t index) {
     TRY(ResetBuffers());
-    TRY(ReadSetting(writer.reader, index, name_.record, value_.record));
+    TRY(ReadSettingText(writer.reader, index, name_.record, value_.record));
     output_.AppendPart([&](RegionWriter& part) {
       part.Append(TextOf(name_.record));
       part.Append(kLineEnd);

@@ -23,8 +23,8 @@ class RegionWriter {
   void AppendPart(Write write) {
     RegionWriter counter;
     write(counter);
-    if (needed_size_ + counter.needed_size_ > region_.size())
-      region_ = region_.first(stored_size());
+    const bool fits = needed_size_ + counter.needed_size_ <= region_.size();
+    if (!fits) region_ = region_.first(stored_size());
     write(*this);
   }
 

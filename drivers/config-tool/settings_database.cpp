@@ -8,9 +8,12 @@ namespace qv::config_tool {
 
 using Database = SmmSettingsDatabaseProtocol;
 
+void PrepareForNextType() {
+  if (const auto* database = Locate<Database>()) Ignore(database->Prepare(0));
+}
+
 Result<uint16_t> GetSettingCount(SettingType type) {
   const Database* database = TRY(Require<Database>());
-  Ignore(database->Prepare(0));
   std::array<uint16_t, 5> counts{};  // In the order of SettingType.
   TRY(database->GetSettingCounts(&counts[0], &counts[1], &counts[2], &counts[3], &counts[4]));
   const auto index = static_cast<size_t>(type);
@@ -18,7 +21,7 @@ Result<uint16_t> GetSettingCount(SettingType type) {
   return counts[index];
 }
 
-Status ReadSetting(SettingReader reader, uint32_t index, TextBuffer& name, TextBuffer& value) {
+Status ReadSettingText(SettingReader reader, uint32_t index, TextBuffer& name, TextBuffer& value) {
   const Database* database = TRY(Require<Database>());
   uint32_t flags = 0;
   TRY((database->*reader)(index, &name, &value, &flags));

@@ -9,10 +9,11 @@ namespace qv::config_tool {
 
 using SettingReader = SmmSettingsDatabaseProtocol::Reader SmmSettingsDatabaseProtocol::*;
 
-// Also tells the database that the dump has come to the next type.
+// Tells the database that a dump has come to the next type of setting.
+void PrepareForNextType();
 Result<uint16_t> GetSettingCount(SettingType type);
 // kBufferTooSmall when the name or the value did not fit.
-Status ReadSetting(SettingReader reader, uint32_t index, TextBuffer& name, TextBuffer& value);
+Status ReadSettingText(SettingReader reader, uint32_t index, TextBuffer& name, TextBuffer& value);
 
 // An unknown name counts as a string, and it is then SetSetting that refuses it.
 SettingType GetSettingType(TextBuffer name);

@@ -13,12 +13,7 @@ constexpr size_t kMostDigits = 10;
 
 bool TextAtValueLine(Text text) { return text.starts_with(u' ') || text.starts_with(u'\t'); }
 
-// The line without its line feed.
-Text TakeLine(Text& text) {
-  const Text line = text.substr(0, text.find(u'\n'));
-  text.remove_prefix(std::min(line.size() + 1, text.size()));
-  return line;
-}
+Text TakeLine(Text& text) { return TakeUpTo(text, u'\n'); }
 
 bool CheckLineCharacters(Text line) {
   return std::ranges::all_of(line, [](char16_t character) { return character >= u' '; });
@@ -26,8 +21,7 @@ bool CheckLineCharacters(Text line) {
 
 // The next value line without the blanks around it. Those at its end count towards the limit.
 Result<Text> TextReadLine(Text& lines) {
-  Text line = TakeLine(lines);
-  line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
+  Text line = SkipBlanks(TakeLine(lines));
   if (line.size() > kLongestValueLine) return Status::kInvalidParameter;
   line = line.substr(0, line.find_last_not_of(kBlanks) + 1);
   if (!CheckLineCharacters(line)) return Status::kInvalidParameter;
@@ -83,6 +77,10 @@ constexpr std::array kParsers = {ParseStringValue, ParseIntegerValue, ParseEnume
                                  ParseOrderedListValue};
 
 }  // namespace
+
+Text SkipBlanks(Text text) {
+  return text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
+}
 
 std::optional<SettingEntry> TakeSettingEntry(Text& text) {
   for (;;) {

@@ -14,6 +14,9 @@ struct SettingEntry {
   Text value_lines;  // As they stand in the text.
 };
 
+// Without the blanks and tabs that it begins with.
+Text SkipBlanks(Text text);
+
 // Takes the next setting off the front of `text`, after any lines that belong to none.
 std::optional<SettingEntry> TakeSettingEntry(Text& text);
 

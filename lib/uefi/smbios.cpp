@@ -26,9 +26,8 @@ std::optional<SmbiosRecord> SmbiosRecord::Parse(const uint8_t* start, size_t lim
 AsciiText SmbiosRecord::String(SmbiosStringNumber number) const {
   AsciiText rest = strings_;
   for (size_t current = 1; !rest.empty(); ++current) {
-    const AsciiText text = SlotText(std::span(rest.data(), rest.size()));
+    const AsciiText text = TakeUpTo(rest, '\0');
     if (current == number) return text;
-    rest.remove_prefix(std::min(text.size() + 1, rest.size()));
   }
   return {};
 }

@@ -29,6 +29,15 @@ constexpr AsciiText SlotText(std::span<const char> slot) {
   return {slot.data(), static_cast<size_t>(std::find(slot.begin(), slot.end(), 0) - slot.begin())};
 }
 
+// Takes what comes before the separator off `text`, and drops the separator. Without one it takes
+// everything.
+template <class Character>
+constexpr auto TakeUpTo(std::basic_string_view<Character>& text, Character separator) {
+  const std::basic_string_view<Character> piece(text.begin(), std::ranges::find(text, separator));
+  text.remove_prefix(std::min(piece.size() + 1, text.size()));
+  return piece;
+}
+
 // Puts `text` into a field of fixed size, cut so that a NUL fits, and zeroes the rest of the slot.
 void StoreInSlot(std::span<char16_t> slot, Text text);
 

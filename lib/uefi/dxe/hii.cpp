@@ -26,13 +26,6 @@ const HiiPackageListHeader* AsPackageList(const PoolBytes& list) {
   return reinterpret_cast<const HiiPackageListHeader*>(list.data());
 }
 
-// Takes what comes before the separator off `text`, and drops the separator.
-AsciiText TakeUpTo(AsciiText& text, char separator) {
-  const AsciiText piece(text.data(), std::find(text.begin(), text.end(), separator) - text.begin());
-  text.remove_prefix(std::min(piece.size() + 1, text.size()));
-  return piece;
-}
-
 AsciiText WithoutRegion(AsciiText tag) { return TakeUpTo(tag, '-'); }
 
 // A language tag with its terminator.
