@@ -13,10 +13,14 @@
 namespace qv::authentication {
 namespace {
 
-bool IsDomainMode() {
+// A lack of memory is no answer: outside the domain mode, domain users would not guard the boot.
+Result<bool> IsDomainMode() {
   const auto* source = Locate<AuthUserPolicyProtocol>();
+  if (!source) return false;
   AuthUserPolicy policy{};
-  return source && source->GetPolicy(&policy) == Status::kSuccess && policy.domain_mode;
+  const Status status = source->GetPolicy(&policy);
+  if (status == Status::kOutOfResources) return status;
+  return status == Status::kSuccess && policy.domain_mode;
 }
 
 bool IsAdministratorHidden() {
@@ -116,7 +120,7 @@ Status BootTimeAuthentication(const DriverStrings& texts, FingerprintScreen& fin
   const PasswordStoreProtocol& store = *TRY(LocatePasswordStore());
   if (LoggedInUser(store)) return Status::kSuccess;
 
-  const UserList users = TRY(GetBootUserList(store, IsDomainMode()));
+  const UserList users = TRY(GetBootUserList(store, TRY(IsDomainMode())));
   const SelectScreenStrings screen = TRY(GetSelectScreenStrings(texts));
   if (users.empty()) return Status::kInvalidParameter;
   // An administrator credential alone does not guard the boot.

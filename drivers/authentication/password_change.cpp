@@ -52,15 +52,19 @@ Result<SecretText> PromptNewPassword(const PromptServices& services) {
   return Status::kSecurityViolation;
 }
 
+Status Replace(const PasswordStoreProtocol& store, UserHandle user, const SecretText& current,
+               const SecretText& replacement) {
+  TRY(store.BeginChange());
+  const Status changed = store.ChangePassword(user, CredentialKind::kBiosPassword, current.c_str(),
+                                              replacement.c_str());
+  // Nobody must leave believing in a password that the store could not keep.
+  const Status kept = store.EndChange(/*keep=*/true);
+  return changed == Status::kSuccess && kept.IsError() ? kept : changed;
+}
+
 Status TryToReplace(const PromptServices& services, UserHandle user, const SecretText& current) {
   const SecretText replacement = TRY(PromptNewPassword(services));
-  const PasswordStoreProtocol& store = services.store;
-  Status status = store.BeginChange();
-  if (!status.IsError()) {
-    status = store.ChangePassword(user, CredentialKind::kBiosPassword, current.c_str(),
-                                  replacement.c_str());
-    Ignore(store.EndChange(/*keep=*/true));
-  }
+  const Status status = Replace(services.store, user, current, replacement);
   if (status == Status::kSecurityViolation) Complain(services.texts, strings::kPolicyNotMet);
   return status;
 }

@@ -84,7 +84,7 @@ class HotKeyList {
 
 Status StartF1Application() {
   Handle image = TRY(LoadFirmwareImage(kHelpApplicationFileGuid, /*boot_policy=*/true));
-  char option = '1';
+  char option = kPasswordHelpTopic;
   if (auto* loaded = ProtocolOn<LoadedImageProtocol>(image)) {
     loaded->load_options = &option;
     loaded->load_options_size = sizeof option;

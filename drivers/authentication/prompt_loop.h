@@ -8,8 +8,11 @@
 namespace qv::authentication {
 
 inline constexpr uint16_t kMaxPasswordLength = 32;
+// For a domain user's password, and for a new one.
 inline constexpr uint16_t kMaxLongPasswordLength = 128;
+inline constexpr int kAttemptsPerPrompt = 3;
 
+// kEbam asks for the response to a challenge, which only the local access key can answer.
 enum class PromptKind { kAdministrator, kEbam, kPowerOn, kDomainUser };
 
 // What no prompt can do without.
@@ -76,7 +79,7 @@ class PromptLoop {
   const PromptBox& box_;
   PromptJudge& judge_;
 
-  int attempts_left_ = 3;
+  int attempts_left_ = kAttemptsPerPrompt;
   bool has_failed_ = false;
   LayoutMenu layout_menu_;
   PoolBytes challenge_bmp_;

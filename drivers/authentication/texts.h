@@ -16,7 +16,7 @@ inline void AddLine(DialogLines& lines, Result<PoolText> text) {
 
 inline void AddLines(DialogLines& lines, const DriverStrings& texts,
                      std::initializer_list<StringId> ids) {
-  for (const StringId id : ids) AddLine(lines, texts.GetDriverString(id));
+  for (const StringId id : ids) Ignore(AddDialogLineRecord(lines, texts, id));
 }
 
 }  // namespace qv::authentication

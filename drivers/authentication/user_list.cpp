@@ -38,7 +38,7 @@ Result<size_t> ShowUserList(const MessageDialogProtocol& dialog, const SelectScr
   uint64_t index = 0;
   const Status status = dialog.Choose(
       screen.title.c_str(), &kSelectUserPicture, lines.list(), names.list(), 0, true, false,
-      /*default_item=*/0, &index, /*has_timeout=*/false, 0, /*as_buttons=*/false);
+      /*default_item=*/0, &index, /*has_timeout=*/false, /*timeout_seconds=*/0, /*as_buttons=*/false);
   if (status != Status::kSuccess) return status;
   if (index >= names.size()) return Status::kNotFound;
   return index;

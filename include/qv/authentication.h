@@ -61,7 +61,8 @@ struct AuthUserPolicyProtocol {
   Status(EFIAPI* GetPolicy)(AuthUserPolicy* policy);
 };
 
-// The application that F1 starts at a prompt, with the one-byte load option '1'.
+// The application that F1 starts at a prompt, with the topic as its one-byte load option.
 inline constexpr Guid kHelpApplicationFileGuid = "96D0626B-71D5-4001-AC71-E05B103BD45D"_guid;
+inline constexpr char kPasswordHelpTopic = '1';
 
 }  // namespace qv

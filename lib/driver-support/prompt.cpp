@@ -10,7 +10,7 @@ namespace qv {
 namespace {
 
 // Null while the machine is to stay silent.
-const AudioAlertProtocol* ReadyAudioAlert() {
+const AudioAlertProtocol* AudioAlertReady() {
   const auto* audio = Locate<AudioAlertProtocol>();
   if (!audio) return nullptr;
   const AudioAlertRecord setting = GetVariableAlloc(kAudioAlertVariable).ValueOr({});
@@ -42,11 +42,11 @@ PromptFlagScope::PromptFlagScope()
 }
 
 void PromptBeep() {
-  if (const auto* audio = ReadyAudioAlert()) audio->PromptBeep();
+  if (const auto* audio = AudioAlertReady()) audio->PromptBeep();
 }
 
 void OutcomeBeep(bool success) {
-  if (const auto* audio = ReadyAudioAlert()) success ? audio->SuccessBeep() : audio->FailureBeep();
+  if (const auto* audio = AudioAlertReady()) success ? audio->SuccessBeep() : audio->FailureBeep();
 }
 
 bool IsFactoryDialogMode() {

@@ -80,7 +80,7 @@ Status PasswordStore::BeginChange() {
 
 Status PasswordStore::EndChange(Boolean keep) {
   calls.emplace_back(keep ? "keep" : "drop");
-  return Status::kSuccess;
+  return end_status;
 }
 
 Status PasswordStore::LogOut() {

@@ -36,6 +36,8 @@ class PasswordStore : public Component<PasswordStore> {
   Status wrong_response_status = Status::kSecurityViolation;
   // What the next changes answer; kSuccess when it is empty.
   std::deque<Status> change_script;
+  // What closing a change answers.
+  Status end_status = Status::kSuccess;
   // The next challenges. There is none when it is empty.
   std::deque<std::string> challenges;
 

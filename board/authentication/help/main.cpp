@@ -3,12 +3,12 @@
 #include "lib/driver-support/message_box.h"
 #include "lib/uefi/driver.h"
 #include "lib/uefi/dxe/handles.h"
+#include "qv/authentication.h"
 #include "uefi/loaded_image.h"
 
 namespace qv::board {
 namespace {
 
-constexpr char kPasswordTopic = '1';
 constexpr Guid kStringsGuid = "96D0626B-71D5-4001-AC71-E05B103BD45E"_guid;
 
 char Topic() {
@@ -19,7 +19,7 @@ char Topic() {
 }
 
 Status ShowHelp() {
-  if (Topic() != kPasswordTopic) return Status::kUnsupported;
+  if (Topic() != kPasswordHelpTopic) return Status::kUnsupported;
   DriverStrings texts(kStringsGuid, strings::kPackages);
   TRY(texts.Add());
   return ShowMessageDialog(

@@ -58,6 +58,26 @@ TEST_F(PowerOnTest, OnlyALanWakeWithAWholePolicyThatAllowsItGoesByUnasked) {
   }
 }
 
+// The log-in has no English to fall back on: one missing text would stop every boot.
+TEST_F(PowerOnTest, EveryLanguageAndEveryGarbageInItsPlaceGetsTheSameQuestions) {
+  std::vector<std::string> languages = {"en-US", "da-DA", "de-DE", "es-ES", "fi-FI",
+                                        "fr-FR", "it-IT", "ja-JA", "nl-BE", "no-NO",
+                                        "pt-PT", "ru-RU", "sv-SV", "zh-CN", "zh-TW"};
+  languages.insert(languages.end(), {"xx-XX", "zh", "-", ";", "de-DE;fr-FR", "\xFF\xFE",
+                                     std::string(1, 0), std::string(64, 'a'), std::string(900, 'a')});
+  for (const std::string& language : languages) {
+    SCOPED_TRACE(language);
+    Restart();
+    firmware.variables.SetData(kPlatformLangVariable, BlobAt(language.data(), language.size()));
+    store.users = {kAdmin, kPowerOn};
+    dialogs.script = {Chosen(1), kWrong, PasswordOf(kPowerOn)};
+    ASSERT_OK(auth().PowerOnAuthentication());
+    EXPECT_THAT(dialogs.script, IsEmpty());
+    EXPECT_THAT(dialogs.boxes, Each(Field(&ShownBox::title, Optional(Not(IsEmpty())))));
+    EXPECT_THAT(FirstLines(), Each(Not(IsEmpty())));
+  }
+}
+
 TEST_F(PowerOnTest, TheHintAndF7FollowThePolicyAndTheAdministrator) {
   const struct {
     std::vector<StoredUser> users;
@@ -159,6 +179,14 @@ TEST_F(PowerOnTest, F7AsksAgainUntilTheStoreTakesTheNewPassword) {
   EXPECT_THAT(store.calls,
               ElementsAre(_, "begin", "change PowerOnPW 'power-secret' to ''", "keep", "begin",
                           "change PowerOnPW 'power-secret' to 'new-secret'", "keep"));
+}
+
+TEST_F(PowerOnTest, ANewPasswordThatTheStoreCouldNotKeepIsAskedForAgain) {
+  SetPowerOnOptions("01 01");
+  store.end_status = Status::kWriteProtected;
+  dialogs.script = {kF7, PasswordOf(kPowerOn), kNew, kNew, kEscaped};
+  EXPECT_OK(auth().PowerOnAuthentication());
+  EXPECT_EQ(FirstLines().back(), u"Enter new Power-on Password");
 }
 
 TEST_F(PowerOnTest, TheCurrentPasswordLogsInEvenIfTheChangeIsGivenUp) {

@@ -82,6 +82,14 @@ TEST_F(ShortageTest, TheFingerprintScreens) {
       [&] { return auth().PowerOnAuthentication(); });
 }
 
+TEST_F(ShortageTest, AUserPolicyWithoutMemoryDoesNotHideTheDomainUsers) {
+  static constexpr AuthUserPolicyProtocol kPolicy{
+      [](AuthUserPolicy*) EFIAPI { return Status::kOutOfResources; }};
+  firmware.protocols.Install(&kPolicy);
+  store.users = {kAdmin, kAnn};
+  EXPECT_EQ(auth().PowerOnAuthentication(), Status::kOutOfResources);
+}
+
 TEST_F(ShortageTest, TheCommandPrompt) {
   const CredentialVerifier verifier = [](void* calls, const char16_t* text, size_t,
                                          Boolean) EFIAPI {
