@@ -8,7 +8,6 @@ namespace {
 
 constexpr size_t kResponseDigits = 8;
 constexpr uint64_t kResponseModulus = 100'000'000;
-constexpr int kMostWrongResponses = 5;
 
 }  // namespace
 
@@ -24,13 +23,10 @@ Result<Challenge> Challenge::For(const Account& key_holder) {
   return challenge;
 }
 
-Status Challenge::Judge(const Account& key_holder, Bytes response) {
-  if (wrong_responses_ >= kMostWrongResponses) return Status::kAccessDenied;
+bool Challenge::IsAnsweredBy(const Account& key_holder, Bytes response) const {
   const auto number = LoadRecord<uint64_t>(Sha256({key_holder.password_hash, text()}));
   const auto expected = Format<kResponseDigits>(u"%08u", number % kResponseModulus);
-  if (IsSecretEqual(response, ElementBytes(expected.view()))) return Status::kSuccess;
-  return ++wrong_responses_ < kMostWrongResponses ? Status::kSecurityViolation
-                                                  : Status::kAccessDenied;
+  return IsSecretEqual(response, ElementBytes(expected.view()));
 }
 
 }  // namespace qv::board

@@ -15,12 +15,10 @@ class Challenge {
 
   Bytes text() const { return BytesOf(text_); }
 
-  // kSecurityViolation for a wrong response, and kAccessDenied once there have been too many.
-  Status Judge(const Account& key_holder, Bytes response);
+  bool IsAnsweredBy(const Account& key_holder, Bytes response) const;
 
  private:
   std::array<char, kTextSize> text_{};
-  int wrong_responses_ = 0;
 };
 
 }  // namespace qv::board

@@ -6,6 +6,8 @@
 namespace qv::board {
 namespace {
 
+constexpr int kMostWrongResponses = 5;
+
 // A password that nobody has accepted yet is no user, so only its own name finds it.
 bool Matches(const Account& account, Text name, Text domain) {
   const bool name_matches =
@@ -134,7 +136,12 @@ Result<Bytes> PasswordStore::NewChallenge(UserHandle user) {
 Status PasswordStore::VerifyResponse(UserHandle user, Bytes response) {
   const Account key_holder = TRY(FindKeyHolder(user));
   if (!challenge_) return Status::kNotReady;
-  TRY(challenge_->Judge(key_holder, response));
+  if (wrong_responses_ == kMostWrongResponses) return Status::kAccessDenied;
+  if (!challenge_->IsAnsweredBy(key_holder, response)) {
+    return ++wrong_responses_ == kMostWrongResponses ? Status::kAccessDenied
+                                                     : Status::kSecurityViolation;
+  }
+  wrong_responses_ = 0;
   challenge_.reset();
   LogIn(key_holder);
   return Status::kSuccess;

@@ -23,6 +23,7 @@ class PasswordStore {
 
   // Each of these two logs the user in when it succeeds.
   Status Verify(UserHandle user, CredentialForm form, Bytes credential);
+  // kSecurityViolation for a wrong response, and kAccessDenied once there have been too many.
   Status VerifyResponse(UserHandle user, Bytes response);
   // Takes the place of the challenge before it.
   Result<Bytes> NewChallenge(UserHandle user);
@@ -43,6 +44,8 @@ class PasswordStore {
   std::optional<Accounts> open_change_;
   std::optional<UserRecord> logged_in_;
   std::optional<Challenge> challenge_;
+  // Counted across challenges, because Esc at the prompt brings a new one.
+  int wrong_responses_ = 0;
   Installation installation_;
   Installation user_policy_;
 };
