@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import socket
 import subprocess
 from collections.abc import Sequence
@@ -12,6 +13,7 @@ from typing import Any
 from tools.devices import Device, UsbController, UsbStick, escape
 
 MONITOR_TIMEOUT = 120
+INTERRUPT_FLAG = 0x200
 
 CHIPSET = (
     "-nodefaults -machine q35,smm=on -accel tcg -m 512"
@@ -119,6 +121,12 @@ class Emulator:
     def read_port(self, port: int) -> int:
         reply = self.command("human-monitor-command", **{"command-line": f"i /b {port}"})
         return int(reply.split("=")[1], 16)
+
+    def is_halted_for_good(self) -> bool:
+        """Whether the first processor is halted, and takes no interrupt that could wake it."""
+        reply = self.command("human-monitor-command", **{"command-line": "info registers"})
+        flags, halted = re.search(r"[ER]FL=(\w+).* HLT=(\d)", reply).groups()
+        return halted == "1" and not int(flags, 16) & INTERRUPT_FLAG
 
     def send_keys(self, codes: Sequence[str]) -> None:
         """Presses the keys with these QEMU names together, and releases them."""

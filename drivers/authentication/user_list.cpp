@@ -36,9 +36,10 @@ Result<DialogItems> BuildUserDisplayNames(const SelectScreenStrings& screen,
 Result<size_t> ShowUserList(const MessageDialogProtocol& dialog, const SelectScreenStrings& screen,
                             const DialogLines& lines, const DialogItems& names) {
   uint64_t index = 0;
-  const Status status = dialog.Choose(
-      screen.title.c_str(), &kSelectUserPicture, lines.list(), names.list(), 0, true, false,
-      /*default_item=*/0, &index, /*has_timeout=*/false, /*timeout_seconds=*/0, /*as_buttons=*/false);
+  const Status status = dialog.Choose(screen.title.c_str(), &kSelectUserPicture, lines.list(),
+                                      names.list(), 0, true, false,
+                                      /*default_item=*/0, &index, /*has_timeout=*/false,
+                                      /*timeout_seconds=*/0, /*as_buttons=*/false);
   if (status != Status::kSuccess) return status;
   if (index >= names.size()) return Status::kNotFound;
   return index;

@@ -7,7 +7,7 @@ import pytest
 from tools import accounts
 from tools.accounts import ADMINISTRATOR, LOCAL_ACCESS_KEY, PENDING_POWER_ON, POWER_ON, Account
 from tools.setup_menu import FIRST_PAGE, asking_for_setup
-from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, GLOBAL_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
 ADMIN = Account(ADMINISTRATOR, "admin-secret")
 USER = Account(POWER_ON, "power-secret")
@@ -41,29 +41,32 @@ def test_three_wrong_passwords_lock_the_machine_and_help_costs_no_attempt(start_
     machine.wait_for_screen(POWER_ON_TITLE, "Enter Password Again")
     machine.screenshot("prompt")
     machine.type("third\n")
-    locked = machine.wait_for_screen(*LOCKED)
+    machine.wait_for_screen(*LOCKED)
     machine.screenshot("locked")
 
+    machine.wait_until(machine.emulator.is_halted_for_good, "the processor to stop")
     machine.send(f"\r\x1b{USER.secret}\r")
-    machine.press("enter", "esc", "f10")
-    assert machine.wait_for_screen(*LOCKED).rows == locked.rows
-    assert machine.reset_count() == 0
+    machine.press("ctrl-alt-delete")
+    assert machine.emulator.is_halted_for_good()
 
     machine.reset()
     answer(machine, "Enter Password", USER.secret)
     machine.wait_for_linux()
 
 
-def test_a_power_on_password_stops_a_fast_boot_too(start_machine):
+def test_a_password_stops_a_fast_boot_too(start_machine):
     machine = start_machine(variables=enrolled(QV_BootOptions=[1, 0, 1, 0, 1, 1]))
-    machine.wait_for_linux()
-    linux = machine.reboot_to_linux()
-    assert linux.read_variable(*FAST_BOOT_STATUS) == b"\1"
+    linux = machine.wait_for_linux()
 
-    linux.write_variable(*accounts.VARIABLE, enrolled(USER).get(*accounts.VARIABLE))
-    machine.reset()
-    answer(machine, POWER_ON_TITLE, USER.secret)
-    machine.wait_for_linux()
+    # A domain user is asked on the fast path; a power-on password also forces the full one.
+    ann = Account("ann", "secret-of-ann", domain="works")
+    for user, fast in [(ann, b"\1"), (USER, b"\0")]:
+        linux.write_variable(*accounts.VARIABLE, enrolled(user).get(*accounts.VARIABLE))
+        machine.reset()
+        answer(machine, "Enter Password", "wrong")
+        answer(machine, "Enter Password Again", user.secret)
+        linux = machine.wait_for_linux()
+        assert linux.read_variable(*FAST_BOOT_STATUS) == fast
 
 
 def test_f7_changes_the_password_within_the_policy(start_machine):
@@ -166,10 +169,23 @@ def test_f10_asks_for_the_administrator_password_though_booting_does_not(start_m
     machine.wait_for_screen(FIRST_PAGE)
 
 
+def test_esc_at_the_challenge_does_not_put_off_the_lock_out(start_machine):
+    key = Account(LOCAL_ACCESS_KEY, "key of the owner")
+    machine = start_machine(variables=enrolled(key, USER))
+    for wrong_responses in (3, 2):
+        machine.wait_for_screen("Select a user")
+        machine.press("enter")
+        for _ in range(wrong_responses):
+            answer(machine, "Enter Response Code", "")
+        machine.press("esc")
+    machine.wait_for_screen(*LOCKED)
+
+
 def test_an_accepted_request_of_the_os_replaces_the_power_on_password(start_machine):
     requested = Account(PENDING_POWER_ON, "from-the-os")
     machine = start_machine(variables=enrolled(USER, requested))
-    answer(machine, "Enter Password", USER.secret)
+    answer(machine, "Enter Password", requested.secret)
+    answer(machine, "Enter Password Again", USER.secret)
     machine.wait_for_screen("An OS user has requested the creation of a Power-On Password.")
     machine.screenshot("request")
     machine.press("f1")
@@ -178,4 +194,18 @@ def test_an_accepted_request_of_the_os_replaces_the_power_on_password(start_mach
     machine.reset()
     answer(machine, "Enter Password", USER.secret)
     answer(machine, "Enter Password Again", requested.secret)
+    machine.wait_for_linux()
+
+
+@pytest.mark.parametrize("language", [b"ru-RU\0", b"\x01;-" * 40 + b"\0"], ids=["ru", "garbage"])
+def test_no_language_stops_the_boot_or_skips_a_question(start_machine, language):
+    variables = enrolled(USER, Account(PENDING_POWER_ON, "unused"), ClearSecurityOperation=[1])
+    variables.set("PpiDisableRequested", BOARD_VARIABLE, b"\1")
+    machine = start_machine(variables=variables.set("PlatformLang", GLOBAL_VARIABLE, language))
+    # Each box is known by a part that no translation changes.
+    answer(machine, "English (US)", USER.secret)
+    for mark, refusal in [("F2", "f2"), ("023", "esc"), ("SGX", "esc")]:
+        machine.wait_for_screen(mark)
+        machine.screenshot(mark)
+        machine.press(refusal)
     machine.wait_for_linux()

@@ -63,8 +63,9 @@ TEST_F(PowerOnTest, EveryLanguageAndEveryGarbageInItsPlaceGetsTheSameQuestions) 
   std::vector<std::string> languages = {"en-US", "da-DA", "de-DE", "es-ES", "fi-FI",
                                         "fr-FR", "it-IT", "ja-JA", "nl-BE", "no-NO",
                                         "pt-PT", "ru-RU", "sv-SV", "zh-CN", "zh-TW"};
-  languages.insert(languages.end(), {"xx-XX", "zh", "-", ";", "de-DE;fr-FR", "\xFF\xFE",
-                                     std::string(1, 0), std::string(64, 'a'), std::string(900, 'a')});
+  languages.insert(languages.end(),
+                   {"xx-XX", "zh", "-", ";", "de-DE;fr-FR", "\xFF\xFE", std::string(1, 0),
+                    std::string(64, 'a'), std::string(900, 'a')});
   for (const std::string& language : languages) {
     SCOPED_TRACE(language);
     Restart();

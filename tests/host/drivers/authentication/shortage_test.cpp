@@ -83,8 +83,8 @@ TEST_F(ShortageTest, TheFingerprintScreens) {
 }
 
 TEST_F(ShortageTest, AUserPolicyWithoutMemoryDoesNotHideTheDomainUsers) {
-  static constexpr AuthUserPolicyProtocol kPolicy{
-      [](AuthUserPolicy*) EFIAPI { return Status::kOutOfResources; }};
+  static constexpr AuthUserPolicyProtocol kPolicy{[](AuthUserPolicy*)
+                                                      EFIAPI { return Status::kOutOfResources; }};
   firmware.protocols.Install(&kPolicy);
   store.users = {kAdmin, kAnn};
   EXPECT_EQ(auth().PowerOnAuthentication(), Status::kOutOfResources);
