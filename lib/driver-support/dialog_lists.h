@@ -37,12 +37,6 @@ class DialogList {
     return Keep(record, std::move(text));
   }
 
-  void SetText(size_t index, PoolText text) {
-    Entry& entry = *entries_[index];
-    entry.owned_text = std::move(text);
-    entry.record.text = entry.owned_text.c_str();
-  }
-
   size_t size() const { return records_.size(); }
   const Record* const* list() const { return records_.list(); }
 
