@@ -17,8 +17,11 @@ struct PaddedDescriptor {
   uint64_t padding;
 };
 
-uint8_t* MapLowPages(size_t size) {
-  void* mapping = mmap(nullptr, size + 2 * kPageSize, PROT_NONE,
+// Pages are placed upwards from here, so that a run has the same addresses when it is repeated.
+constexpr uintptr_t kFirstPages = 0x4000'0000;
+
+uint8_t* MapLowPages(uintptr_t hint, size_t size) {
+  void* mapping = mmap(reinterpret_cast<void*>(hint), size + 2 * kPageSize, PROT_NONE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
   if (mapping == MAP_FAILED) throw std::bad_alloc();
   uint8_t* start = static_cast<uint8_t*>(mapping) + kPageSize;
@@ -59,7 +62,12 @@ void* Memory::PoolCopy(BlobView bytes) {
 
 std::span<uint8_t> Memory::AddPages(MemoryType type, size_t pages, uint64_t attribute) {
   const size_t size = pages * kPageSize;
-  uint8_t* start = MapLowPages(size);
+  uintptr_t hint = kFirstPages;
+  if (!pages_.empty()) {
+    const auto& [last, block] = *pages_.rbegin();
+    hint = reinterpret_cast<uintptr_t>(last) + block.size + kPageSize;
+  }
+  uint8_t* start = MapLowPages(hint, size);
   pages_[start] = {.size = size, .type = type, .attribute = attribute};
   return {start, size};
 }

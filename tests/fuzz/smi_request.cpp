@@ -1,6 +1,6 @@
 // A request of the OS to Quillgate. The pieces of the input are the header, the text and the two
-// passwords. Since the machine's addresses differ from run to run, an address in the header is
-// written as At(area, offset).
+// passwords. So that a seed need not know where the machine's memory lies, an address in the header
+// is written as At(area, offset).
 #include "drivers/config-tool/quillgate.h"
 #include "lib/uefi/text.h"
 #include "qv/config_channel.h"
