@@ -6,7 +6,7 @@
 
 namespace qv::keelmend {
 
-inline constexpr Guid kLocalRecoveryModuleGuid = "8E3A5D17-C462-4B09-A1F8-6D27B94C0E53"_guid;
+inline constexpr Guid kLocalRecoveryModuleGuid = "B7D2397D-65BA-459C-A592-F1496B217177"_guid;
 
 class Keelmend {
  public:

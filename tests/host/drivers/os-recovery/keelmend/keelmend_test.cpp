@@ -3,6 +3,7 @@
 #include "lib/uefi/dxe/services.h"
 #include "tests/fake/boot_variables.h"
 #include "tests/fake/legacy_bios.h"
+#include "tests/fake/status_codes.h"
 #include "tests/fake/test.h"
 #include "tests/host/drivers/os-recovery/keelmend/disk_bytes.h"
 
@@ -15,6 +16,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+constexpr Guid kCaller = "B7D2397D-65BA-459C-A592-F1496B217177"_guid;
 const std::u16string kRecoveryLoader = u"EFI\\QV\\SystemRecovery\\bootmgfw.efi";
 const std::u16string kOsLoader = u"EFI\\Microsoft\\Boot\\bootmgfw.efi";
 
@@ -76,6 +78,7 @@ class KeelmendTest : public FirmwareTest {
     bios.Install();
     region.Install();
     encryption.Install();
+    status_codes.Install();
     ASSERT_OK(firmware.Load<Keelmend>());
   }
 
@@ -128,6 +131,7 @@ class KeelmendTest : public FirmwareTest {
   LegacyBios bios;
   LegacyRegion region;
   SelfEncryption encryption;
+  StatusCodes status_codes{kCaller};
 };
 
 TEST_F(KeelmendTest, TheFirstGptPartitionWithALoaderBootsBothInTurn) {
@@ -147,6 +151,7 @@ TEST_F(KeelmendTest, TheFirstGptPartitionWithALoaderBootsBothInTurn) {
                           Path(disk.path, partition.ShortPath(kOsLoader))));
   EXPECT_THAT(firmware.images.loads[0].load_options, IsEmpty());
   EXPECT_EQ(firmware.images.loads[1].load_options, Utf16Z(u" /RecoveryBCD"));
+  EXPECT_THAT(status_codes.codes, Contains(std::pair(1u, 0x03058001u)).Times(2));
   EXPECT_THAT(region.mailbox, IsBytes("01 11111111"));
 }
 

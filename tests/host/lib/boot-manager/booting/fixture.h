@@ -7,35 +7,13 @@
 #include "tests/fake/boot_files.h"
 #include "tests/fake/boot_variables.h"
 #include "tests/fake/devices.h"
+#include "tests/fake/status_codes.h"
 #include "tests/fake/test.h"
 
 namespace qv::fake {
 
 inline constexpr Guid kModule = "11111111-2222-3333-4444-555555555555"_guid;
 inline const std::u16string kLoader = u"\\EFI\\os\\loader.efi";
-
-class StatusCodes : public Component<StatusCodes> {
- public:
-  void Install() {
-    codes.clear();
-    Protocols::Get().Install(&protocol_);
-  }
-
-  // Type and value.
-  std::vector<std::pair<uint32_t, uint32_t>> codes;
-  Blob last_data;
-
- private:
-  Status Report(StatusCodeType type, StatusCodeValue value, uint32_t, const Guid* caller,
-                const StatusCodeData* data) {
-    EXPECT_EQ(*caller, kModule);
-    codes.emplace_back(type, static_cast<uint32_t>(value));
-    if (data) last_data = BlobAt(data, data->header_size + data->size);
-    return Status::kSuccess;
-  }
-
-  StatusCodeProtocol protocol_{kService<&StatusCodes::Report>};
-};
 
 class BootingTest : public FirmwareTest {
  protected:
@@ -70,7 +48,7 @@ class BootingTest : public FirmwareTest {
     return Boot({.description = u"OS", .path = std::move(path)});
   }
 
-  StatusCodes status_codes;
+  StatusCodes status_codes{kModule};
   Devices devices;
   Drive& disk = devices.AddSataDisk(0, "Disk");
   Partition& partition = disk.AddGptPartition(0xA1);
