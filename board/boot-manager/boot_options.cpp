@@ -5,6 +5,7 @@
 #include "lib/boot-manager/legacy_boot.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/uefi/dxe/events.h"
+#include "lib/uefi/dxe/images.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::board {
@@ -36,9 +37,7 @@ void BootInOrder(OptionBooter& booter, std::span<const OptionNumber> order) {
 Status BootFirstDefaultFile() {
   const OwnedDevicePath path = TRY(DefaultBootFilePath(TRY(FindDefaultBootHandle(DevicePath()))));
   Ignore(SignalEventGroup(kReadyToBootEventGroupGuid));
-  Handle image = nullptr;
-  TRY(BootServices().LoadImage(/*boot_policy=*/true, ImageHandle(), path.get(), nullptr, 0,
-                               &image));
+  const Handle image = TRY(LoadImage(/*boot_policy=*/true, path));
   return BootServices().StartImage(image, nullptr, nullptr);
 }
 

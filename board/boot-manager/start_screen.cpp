@@ -3,7 +3,7 @@
 #include "board/boot-manager/strings.h"
 #include "board/glyphs/text_metrics.h"
 #include "lib/driver-support/driver_strings.h"
-#include "lib/uefi/dxe/services.h"
+#include "lib/uefi/dxe/screen.h"
 #include "lib/uefi/hardware.h"
 #include "lib/uefi/plain_text.h"
 #include "lib/uefi/variables.h"
@@ -40,16 +40,16 @@ void PrintCentred(size_t row, TextColor color, CText text) {
   Ignore(Screen()->OutputString(Screen(), text.c_str()));
 }
 
-void ClearScreen() {
+void BlankScreen() {
   Ignore(Screen()->SetAttribute(Screen(), TextAttribute(TextColor::kLightGray, TextColor::kBlack)));
-  Ignore(Screen()->ClearScreen(Screen()));
+  ClearScreen();
 }
 
 void ShowMessage(StringId message, StringId hint) {
   DriverStrings texts(kStringsGuid, strings::kPackages);
   Ignore(texts.Add());
   const size_t rows = SizeOfScreen().rows;
-  ClearScreen();
+  BlankScreen();
   Ignore(Screen()->EnableCursor(Screen(), false));
   PrintCentred(rows / 2 - 1, TextColor::kWhite, RowOf(texts, message));
   PrintCentred(rows - 2, TextColor::kLightGray, RowOf(texts, hint));
@@ -87,7 +87,7 @@ StartRequest AwaitRequestForever() {
 void ShowStartScreen() { ShowMessage(strings::kBoardName, strings::kStartKeys); }
 
 void ClearScreenAndKeys() {
-  ClearScreen();
+  BlankScreen();
   while (ReadKey()) {
   }
 }

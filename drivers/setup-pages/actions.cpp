@@ -5,6 +5,7 @@
 #include "lib/driver-support/graphics_modes.h"
 #include "lib/ifr/browser_data.h"
 #include "lib/uefi/dxe/firmware_volume.h"
+#include "lib/uefi/dxe/screen.h"
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/protocols.h"
 #include "qv/settings.h"
@@ -12,10 +13,6 @@
 
 namespace qv::setup_pages {
 namespace {
-
-void ClearScreen() {
-  if (auto* console = System().console_out) Ignore(console->ClearScreen(console));
-}
 
 void SwitchInBrowser(const Variable<Boolean>& setting, bool on) {
   if (ifr::GetBrowserData(setting)) Ignore(ifr::SetBrowserData(setting, on));
@@ -26,7 +23,7 @@ void SwitchInBrowser(const Variable<Boolean>& setting, bool on) {
 Status OnSystemDiagnostics(Session&, QuestionId) {
   SetGraphicsModeLargest();
   ClearScreen();
-  Ignore(StartFirmwareApplication(kDiagnosticsAppFileGuid));
+  Ignore(LoadFvImageByGuid(kDiagnosticsAppFileGuid));
   SetGraphicsMode1024x768();
   ClearScreen();
   return Status::kSuccess;

@@ -11,7 +11,9 @@
 #include "lib/driver-support/prompt.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/events.h"
+#include "lib/uefi/dxe/images.h"
 #include "lib/uefi/dxe/pcd.h"
+#include "lib/uefi/dxe/screen.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_devices.h"
 #include "qv/platform.h"
@@ -22,10 +24,6 @@ namespace qv {
 namespace {
 
 constexpr size_t kWatchdogSeconds = 300;
-
-void ClearScreen() {
-  if (auto* screen = System().console_out) Ignore(screen->ClearScreen(screen));
-}
 
 void SetWatchdog(size_t seconds) {
   Ignore(BootServices().SetWatchdogTimer(seconds, 0, 0, nullptr));
@@ -135,16 +133,8 @@ Result<Handle> OptionBooter::LoadOptionImage(DevicePath path) const {
   if (!file) return Status::kNotFound;
 
   reporter_.Report(kProgressCode, StatusCodeValue::kOsLoaderLoad);
-  Handle image = nullptr;
-  const Status status =
-      BootServices().LoadImage(/*boot_policy=*/true, ImageHandle(), file->path.get(),
-                               file->bytes.data(), file->bytes.size(), &image);
-  if (status == Status::kSecurityViolation) {
-    // With this one error the image is in memory all the same.
-    if (image) Ignore(BootServices().UnloadImage(image));
-    ShowSecureBootFailure(module_);
-  }
-  TRY(status);
+  const Result<Handle> image = LoadImage(/*boot_policy=*/true, file->path, file->bytes);
+  if (image.status() == Status::kSecurityViolation) ShowSecureBootFailure(module_);
   return image;
 }
 

@@ -80,11 +80,7 @@ Result<Handle> FindDefaultBootHandle(DevicePath path) {
 }
 
 Result<OwnedDevicePath> DefaultBootFilePath(Handle volume) {
-  const std::optional<DevicePath> volume_path = DevicePathOf(volume);
-  if (!volume_path) return Status::kNotFound;
-  OwnedDevicePath path = TRY(OwnedDevicePath::CopyOf(*volume_path));
-  TRY(path.AppendFile(kDefaultBootFile));
-  return path;
+  return FileDevicePath(volume, kDefaultBootFile);
 }
 
 }  // namespace qv

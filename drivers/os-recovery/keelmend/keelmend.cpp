@@ -5,7 +5,8 @@
 #include "drivers/os-recovery/keelmend/search.h"
 #include "lib/driver-support/graphics_modes.h"
 #include "lib/uefi/driver.h"
-#include "lib/uefi/dxe/device_path.h"
+#include "lib/uefi/dxe/file.h"
+#include "lib/uefi/dxe/services.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::keelmend {
@@ -43,8 +44,7 @@ Status Keelmend::BootRecoveryBcd(Handle volume) {
 
 // Success says only that the attempt was made.
 Status Keelmend::BootLoader(Handle volume, CText path, Bytes optional_data) {
-  OwnedDevicePath file = TRY(OwnedDevicePath::CopyOf(DevicePathOf(volume).value_or(DevicePath())));
-  TRY(file.AppendFile(path));
+  const OwnedDevicePath file = TRY(FileDevicePath(volume, path));
   LoadOptionRecord option = TRY(InitLoadOption(kLoadOptionActive, path, file, optional_data));
   booter_.BootOptionWithHooks(option);
   return Status::kSuccess;

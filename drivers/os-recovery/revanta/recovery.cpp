@@ -38,7 +38,7 @@ std::optional<RecoverySource> ChooseSource(const DriverStrings& texts, RecoveryT
 Status BootFromLocalDrive() { return TRY(Require<LocalRecoveryProtocol>())->BootLocalRecovery(); }
 
 Result<RecoveryAgentLaunchProtocol*> PrepareAgent() {
-  const Status started = StartFirmwareApplication(kRecoveryAgentDriverFileGuid);
+  const Status started = LoadFvImageByGuid(kRecoveryAgentDriverFileGuid);
   if (started.IsError() && started != Status::kAlreadyStarted) return started;
   TRY(TRY(Require<NetworkBootPrepareProtocol>())->Prepare());
   return Require<RecoveryAgentLaunchProtocol>();

@@ -1,6 +1,6 @@
 #include "lib/uefi/dxe/file.h"
 
-#include "lib/uefi/dxe/handles.h"
+#include "lib/uefi/dxe/device_path.h"
 
 namespace qv {
 
@@ -46,6 +46,14 @@ Status File::Delete() && {
   FileProtocol* file = std::exchange(file_, nullptr);
   // A file that stays is reported with a mere warning.
   return file->Delete(file) == Status::kSuccess ? Status::kSuccess : Status::kAccessDenied;
+}
+
+Result<OwnedDevicePath> FileDevicePath(Handle volume, CText name) {
+  const std::optional<DevicePath> volume_path = DevicePathOf(volume);
+  if (!volume_path) return Status::kNotFound;
+  OwnedDevicePath path = TRY(OwnedDevicePath::CopyOf(*volume_path));
+  TRY(path.AppendFile(name));
+  return path;
 }
 
 }  // namespace qv

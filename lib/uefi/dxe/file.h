@@ -1,6 +1,7 @@
 // Files on a simple file system.
 #pragma once
 
+#include "lib/uefi/device_path.h"
 #include "lib/uefi/text.h"
 #include "uefi/file.h"
 
@@ -39,5 +40,8 @@ class File {
 
   FileProtocol* file_;
 };
+
+// The path of a file on the volume. kNotFound when the volume has no path.
+Result<OwnedDevicePath> FileDevicePath(Handle volume, CText name);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "lib/uefi/dxe/firmware_volume.h"
 
 #include "lib/uefi/dxe/device_path.h"
+#include "lib/uefi/dxe/images.h"
 #include "uefi/loaded_image.h"
 
 namespace qv {
@@ -47,16 +48,10 @@ Result<OwnedDevicePath> FirmwareFilePath(Handle volume, const Guid& file) {
 
 Result<Handle> LoadFirmwareImage(const Guid& file, bool boot_policy) {
   const OwnedDevicePath path = TRY(FirmwareFilePath(TRY(OwnVolume()), file));
-  Handle image = nullptr;
-  const Status status =
-      BootServices().LoadImage(boot_policy, ImageHandle(), path.get(), nullptr, 0, &image);
-  // With this one error the image is in memory, though it may not be started.
-  if (status == Status::kSecurityViolation && image) Ignore(BootServices().UnloadImage(image));
-  TRY(status);
-  return image;
+  return LoadImage(boot_policy, path);
 }
 
-Status StartFirmwareApplication(const Guid& file) {
+Status LoadFvImageByGuid(const Guid& file) {
   const Handle image = TRY(LoadFirmwareImage(file, /*boot_policy=*/true));
   return BootServices().StartImage(image, nullptr, nullptr);
 }

@@ -23,7 +23,7 @@ Result<OwnedDevicePath> FirmwareFilePath(Handle volume, const Guid& file);
 // Loads the image in a file of this image's own volume, without starting it.
 Result<Handle> LoadFirmwareImage(const Guid& file, bool boot_policy);
 
-// Loads and starts an application of this image's own volume, and returns its status.
-Status StartFirmwareApplication(const Guid& file);
+// Loads such an image under boot policy and also starts it. Returns the image's status.
+Status LoadFvImageByGuid(const Guid& file);
 
 }  // namespace qv

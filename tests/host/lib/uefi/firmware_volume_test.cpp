@@ -12,7 +12,7 @@ constexpr Guid kFile = "11111111-1111-1111-1111-111111111111"_guid;
 
 TEST_F(FirmwareVolumeTest, StartsAnApplicationFromItsOwnVolume) {
   firmware.images.on_start = [](const Image&) { return Status::kAborted; };
-  EXPECT_EQ(StartFirmwareApplication(kFile), Status::kAborted);
+  EXPECT_EQ(LoadFvImageByGuid(kFile), Status::kAborted);
 
   Blob volume =
       DevicePathBytes(firmware.protocols.Find<DevicePathProtocol>(firmware.flash.handle()));
@@ -23,7 +23,7 @@ TEST_F(FirmwareVolumeTest, StartsAnApplicationFromItsOwnVolume) {
 
 TEST_F(FirmwareVolumeTest, UnloadsAnImageThatMayNotStart) {
   firmware.images.on_load = [](const Image&) { return Status::kSecurityViolation; };
-  EXPECT_EQ(StartFirmwareApplication(kFile), Status::kSecurityViolation);
+  EXPECT_EQ(LoadFvImageByGuid(kFile), Status::kSecurityViolation);
   EXPECT_TRUE(firmware.images.loads.at(0).unloaded);
 }
 
