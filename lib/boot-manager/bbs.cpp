@@ -74,14 +74,15 @@ Result<OwnedDevicePath> BuildBbsPath(const BbsEntry& entry, const LegacyOptionNa
 
 }  // namespace
 
-Result<std::span<BbsEntry>> GetBbsTable() {
+Result<BbsInfo> GetBbsInfo() {
   auto* bios = TRY(Require<LegacyBiosProtocol>());
   uint16_t hdd_count = 0;
   HddInfo* hdd_info = nullptr;
   uint16_t count = 0;
   BbsEntry* entries = nullptr;
   TRY(bios->GetBbsInfo(bios, &hdd_count, &hdd_info, &count, &entries));
-  return std::span(entries, entries ? count : 0);
+  return BbsInfo{.table = std::span(entries, entries ? count : 0),
+                 .has_hdd_info = hdd_info != nullptr};
 }
 
 bool IsBootDevice(const BbsEntry& entry) {

@@ -10,8 +10,14 @@ namespace qv {
 
 using BbsTable = std::span<const BbsEntry>;
 
+struct BbsInfo {
+  std::span<BbsEntry> table;
+  bool has_hdd_info;
+};
+
 // The table stays the legacy BIOS's. kNotFound without one.
-Result<std::span<BbsEntry>> GetBbsTable();
+Result<BbsInfo> GetBbsInfo();
+inline Result<std::span<BbsEntry>> GetBbsTable() { return TRY(GetBbsInfo()).table; }
 
 // Whether the entry's priority marks a device to boot from.
 bool IsBootDevice(const BbsEntry& entry);

@@ -56,21 +56,15 @@ Status SetLegacyRecoveryLba(MailboxOperation operation, uint32_t start_lba) {
 }
 
 Status LegacyBootRecoveryDisk(OptionBooter& booter, Handle disk) {
-  auto* bios = TRY(Require<LegacyBiosProtocol>());
-  uint16_t hdd_count = 0;
-  HddInfo* hdd_info = nullptr;
-  uint16_t entry_count = 0;
-  BbsEntry* entries = nullptr;
-  TRY(bios->GetBbsInfo(bios, &hdd_count, &hdd_info, &entry_count, &entries));
-
+  const BbsInfo bios = TRY(GetBbsInfo());
   const std::optional<DevicePath> path = DevicePathOf(disk);
   if (!path) return Status::kNotFound;
-  if (!hdd_info || !entries) return Status::kSuccess;
-  const std::optional<size_t> index = FindBbsIndex({entries, entry_count}, *path);
+  if (!bios.has_hdd_info) return Status::kSuccess;
+  const std::optional<size_t> index = FindBbsIndex(bios.table, *path);
   if (!index) return Status::kSuccess;
 
   for (LoadOptionRecord& option : ReadAllLoadOptions().ValueOr({})) {
-    if (option.IsLegacy() && BbsIndexOf(option) == index) booter.BootOptionWithHooks(option);
+    if (BbsIndexOf(option) == index) booter.BootOptionWithHooks(option);
   }
   return Status::kDeviceError;
 }

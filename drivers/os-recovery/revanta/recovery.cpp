@@ -75,8 +75,9 @@ Status LaunchRecovery(RecoveryType type, RecoverySource source, const RecoveryTo
 
 Status Recover(const DriverStrings& texts, RecoveryType type, const RecoveryToken& token) {
   if (IsPromptBypassed()) return Status::kNotFound;
-  if (IsFactoryMode())
+  if (IsFactoryMode()) {
     return type == RecoveryType::kUser ? BootFromLocalDrive() : Status::kNotFound;
+  }
 
   TRY(SendRecoveryMessage(OsRecoveryFunction::kOsRecoveryBegin, {.token = token}));
   const QvZorRecord settings = TRY(GetVariableAlloc(kQvZorVariable));
