@@ -29,7 +29,10 @@ Result<OptionImage> ReadImage(OwnedDevicePath path) {
 
 Result<OptionImage> ReadFromConnectedUsbDevices(const UsbShortForm& form) {
   for (const Handle device : TRY(FindUsbDevices(form))) {
-    OwnedDevicePath path = TRY(OwnedDevicePath::Join(*DevicePathOf(device), form.rest));
+    // It may have been pulled out while an earlier one was tried.
+    const std::optional<DevicePath> port = DevicePathOf(device);
+    if (!port) continue;
+    OwnedDevicePath path = TRY(OwnedDevicePath::Join(*port, form.rest));
     Ignore(ConnectDevicePath(path));
     if (Result<OptionImage> image = ReadImage(std::move(path))) return image;
   }

@@ -16,7 +16,7 @@ struct UsbShortForm {
 // Nothing when the path has no such node.
 std::optional<UsbShortForm> SplitAtUsbShortForm(DevicePath path);
 
-// The connected devices below the prefix that the node describes. Each has a device path.
+// The connected devices below the prefix that the node describes.
 Result<HandleList> FindUsbDevices(const UsbShortForm& form);
 
 }  // namespace qv

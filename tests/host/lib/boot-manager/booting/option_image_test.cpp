@@ -103,6 +103,19 @@ TEST_F(OptionImageTest, AUsbShortFormBootsTheFirstMatchingDeviceThatHasTheFile) 
   }
 }
 
+TEST_F(OptionImageTest, AStickThatIsPulledOutDuringTheSearchIsPassedOver) {
+  const Drive& first = AddStick(1, "AAA111", std::nullopt);
+  const Drive& pulled = AddStick(2, "BBB222");
+  const Drive& third = AddStick(3, "CCC333");
+  devices.Install();
+  const auto connect = firmware.protocols.on_connect;
+  firmware.protocols.on_connect = [&](const Protocols::Connection& connection) {
+    if (connection.controller == first.handle) firmware.protocols.RemoveHandle(pulled.handle);
+    return connect(connection);
+  };
+  EXPECT_EQ(BootedNow(Path(UsbClassNode{.device_class = 8})), DefaultFileOn(third.path));
+}
+
 TEST_F(OptionImageTest, ThousandsOfUsbClassNodesAreNotFollowedOneByOne) {
   AddStick(1, "S1");
   Blob path = Path();
