@@ -109,7 +109,7 @@ Status OptionBooter::BootLegacyOption(const LoadOptionRecord& option) {
   UpdateMemoryTypesFor(option);
   const EncryptedDiskScope encrypted_disk(option);
   if (!legacy_boot_ || !option.IsLegacy()) return Status::kUnsupported;
-  return legacy_boot_(option, order_records_.LoadOrderRecords());
+  return legacy_boot_(option, order_records_);
 }
 
 Status OptionBooter::BootUefiOption(LoadOptionRecord& option) {

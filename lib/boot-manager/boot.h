@@ -9,7 +9,7 @@
 namespace qv {
 
 // Only a driver that passes LegacyBootHook links the code behind it.
-using LegacyBootFunction = Status (*)(const LoadOptionRecord& option, const OrderRecords* records);
+using LegacyBootFunction = Status (*)(const LoadOptionRecord& option, OrderRecordCache& cache);
 
 // A driver that boots options keeps one of these.
 class OptionBooter {

@@ -33,6 +33,11 @@ const OrderRecords* OrderRecordCache::ReloadOrderRecords() {
   return LoadOrderRecords();
 }
 
+Result<BootOrderRecord> OrderRecordCache::FirstLegacyOrder() {
+  if (!first_legacy_order_) first_legacy_order_ = TRY(GetVariableAlloc(kLegacyBootOrderVariable));
+  return *first_legacy_order_;
+}
+
 bool IsUsbBootOption(const LoadOptionRecord& option) {
   if (!option.IsLegacy()) return HasUsbNode(option.file_path) || HasUsbClassNode(option.file_path);
   const std::optional<uint16_t> index = BbsIndexOf(option);

@@ -26,8 +26,12 @@ class OrderRecordCache {
   // Forgets the copy first.
   const OrderRecords* ReloadOrderRecords();
 
+  // The legacy order alone, as it was when this call first succeeded. A reload leaves it be.
+  Result<BootOrderRecord> FirstLegacyOrder();
+
  private:
   std::optional<OrderRecords> records_;
+  std::optional<BootOrderRecord> first_legacy_order_;
 };
 
 bool IsUsbBootOption(const LoadOptionRecord& option);

@@ -5,7 +5,6 @@
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/stored_order.h"
 #include "lib/uefi/protocols.h"
-#include "lib/uefi/variables.h"
 
 namespace qv {
 namespace {
@@ -32,8 +31,9 @@ Result<bool> IsLegacyEntryEnabled(size_t index, const BootOrderRecord& order) {
 
 // Leaves each boot device either without a priority or refused. An optical drive is looked at even
 // when the BIOS has written it off, as a disc may have gone in since.
-Status MarkBootDevices(std::span<BbsEntry> table, const OrderRecords* records) {
-  const BootOrderRecord order = TRY(ReadStoredOrderOrEmpty(OptionKind::kLegacy));
+Status MarkBootDevices(std::span<BbsEntry> table, OrderRecordCache& cache) {
+  const OrderRecords* records = cache.LoadOrderRecords();
+  const auto order = TRY(IfAvailable(cache.FirstLegacyOrder())).value_or(BootOrderRecord{});
   for (size_t index = 0; index < table.size(); ++index) {
     BbsEntry& entry = table[index];
     if (!IsBootDevice(entry) && entry.device_type != BbsDeviceType::kCdRom) continue;
@@ -80,9 +80,9 @@ class PriorityRanking {
   uint16_t next_priority_ = 0;
 };
 
-Status SetLegacyBootPriorities(const LoadOptionRecord& chosen, const OrderRecords* records) {
+Status SetLegacyBootPriorities(const LoadOptionRecord& chosen, OrderRecordCache& cache) {
   const std::span<BbsEntry> table = TRY(GetBbsTable());
-  TRY(MarkBootDevices(table, records));
+  TRY(MarkBootDevices(table, cache));
   const LoadOptions options = TRY(ReadAllLoadOptions());
   if (options.empty()) return Status::kNotFound;
 
@@ -98,10 +98,10 @@ Status SetLegacyBootPriorities(const LoadOptionRecord& chosen, const OrderRecord
 
 }  // namespace
 
-Status LegacyBootHook(const LoadOptionRecord& option, const OrderRecords* records) {
+Status LegacyBootHook(const LoadOptionRecord& option, OrderRecordCache& cache) {
   auto* bios = Locate<LegacyBiosProtocol>();
   if (!bios) return Status::kUnsupported;
-  TRY(SetLegacyBootPriorities(option, records));
+  TRY(SetLegacyBootPriorities(option, cache));
   return bios->LegacyBoot(bios, option.file_path.get(),
                           static_cast<uint32_t>(option.optional_data.size()),
                           option.optional_data.data());

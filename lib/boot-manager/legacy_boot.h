@@ -5,8 +5,8 @@
 namespace qv {
 
 // Ranks the BBS table, the option's device first, and hands the option to the legacy BIOS. Devices
-// that the settings in `records` or the stored legacy order rule out are marked as not to boot
+// that the boot settings or the stored legacy order rule out are marked as not to boot
 // from; kNotFound when the option's own is one of them. kUnsupported without a legacy BIOS.
-Status LegacyBootHook(const LoadOptionRecord& option, const OrderRecords* records);
+Status LegacyBootHook(const LoadOptionRecord& option, OrderRecordCache& cache);
 
 }  // namespace qv

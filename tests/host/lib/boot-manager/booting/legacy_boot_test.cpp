@@ -99,6 +99,23 @@ TEST_F(LegacyBootTest, TheSettingsAndTheStoredOrderRefuseDevices) {
             (Priorities{{1, 0}, {2, kRefused}, {3, 1}, {17, 2}, {18, kRefused}, {19, kRefused}}));
 }
 
+TEST_F(LegacyBootTest, ADriverGoesByTheStoredOrderAsItFirstReadIt) {
+  AddDisk(1);
+  AddDisk(2);
+  devices.Install();
+  bios.Install();
+  OptionBooter booter(kModule, LegacyBootHook);
+  LoadOptionRecord option = *ReadBootOptionByNumber(1);
+  BootOrderRecord order = OrderOf({1, 2});
+  for (const bool enabled : {true, false}) {
+    order.enabled[1] = enabled;
+    firmware.variables.Set(kLegacyBootOrderVariable, order);
+    booter.order_records().ReloadOrderRecords();
+    booter.BootLoadOption(option);
+    EXPECT_EQ(CurrentPriorities(), (Priorities{{1, 0}, {2, 1}}));
+  }
+}
+
 TEST_F(LegacyBootTest, AnOpticalDriveNeedsABootableDisc) {
   devices.AddCdRom(1, "Empty drive on another port");
   Drive& sata = devices.AddCdRom(2, "DVD");
