@@ -27,18 +27,20 @@ void BootManager::Run() {
   ShowStartScreen();
 
   StartRequest request = TakeOsRequest();
-  if (request == StartRequest::kNone) request = ReadRequest();
-  if (request == StartRequest::kNone) TryFastPath();
+  if (request == StartRequest::kNone) request = TryFastPath();
   TakeFullPath(request);
 }
 
-void BootManager::TryFastPath() {
+StartRequest BootManager::TryFastPath() {
   const auto* fast_boot = Locate<FastBootProtocol>();
-  if (!fast_boot || !fast_boot->FastBootIsActive()) return;
+  if (!fast_boot || !fast_boot->FastBootIsActive()) return StartRequest::kNone;
+  // The time that the disk takes is all the time that a person has to press a key.
+  ConnectFirstFixedDisk();
+  if (const StartRequest request = ReadRequest(); request != StartRequest::kNone) return request;
   Ignore(InstallMarker<BootOrderTriggerProtocol>());
   MeetTheUser();
-  ConnectFirstFixedDisk();
   fast_boot->FastBootBootNow();
+  return StartRequest::kNone;
 }
 
 void BootManager::TakeFullPath(StartRequest request) {

@@ -16,7 +16,8 @@ class BootManager {
   static void EFIAPI Entry(BdsArchProtocol* self);
 
   [[noreturn]] void Run();
-  void TryFastPath();
+  // Returns when nothing booted, or with the request of a key that came first.
+  StartRequest TryFastPath();
   [[noreturn]] void TakeFullPath(StartRequest request);
   void MeetTheUser();
 
