@@ -15,6 +15,7 @@ from tools import paths
 from tools.devices import NetworkCard, Nvme, RandomSource, Sata
 from tools.emulator import Emulator, EmulatorError, Hardware
 from tools.linux_shell import PROMPT
+from tools.settings import boot_options
 from tools.variable_store import SETTINGS_VARIABLE, VariableStore
 
 BOARDS = ("1", "2", "3")
@@ -23,7 +24,7 @@ POLL_INTERVAL = 0.02
 RESTORE_TERMINAL = "\x1b[0m\x1b[?25h\r\n"
 
 # The defaults, but for a start-up delay that gives a person time to press a key.
-BOOT_OPTIONS_WITH_DELAY = bytes([1, 0, 0, 1, 1, 1])
+BOOT_OPTIONS_WITH_DELAY = boot_options(delay_steps=1)
 
 # The firmware's serial console does not know what today's terminals send for these keys, so they
 # go to the machine's keyboard instead. It is also the only way in when a fast boot skips the port.

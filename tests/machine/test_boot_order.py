@@ -8,6 +8,7 @@ import pytest
 from tools import disks, guest, paths
 from tools.devices import Cdrom, NetworkCard, Nvme, Sata, UsbStick
 from tools.efibootmgr import BootEntries
+from tools.settings import security_options
 from tools.setup_menu import SetupMenu, asking_for_setup
 from tools.variable_store import GLOBAL_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
@@ -17,8 +18,8 @@ END_OF_PATH = bytes.fromhex("7FFF0400")
 
 
 def with_legacy_boot() -> VariableStore:
-    security_options = bytes([8, 0, 0, 0, 0, 0, 0, 1]) + bytes(8)
-    return VariableStore().set("QV_SecurityOptions", SETTINGS_VARIABLE, security_options)
+    options = security_options(legacy_boot=True)
+    return VariableStore().set("QV_SecurityOptions", SETTINGS_VARIABLE, options)
 
 
 def stored_order(linux, name) -> list[str]:

@@ -6,16 +6,13 @@ import uuid
 
 from tools import disks, guest, paths
 from tools.devices import Cdrom, NetworkCard, Nvme, Sata, UsbController
+from tools.settings import boot_options, security_options
 from tools.variable_store import GLOBAL_VARIABLE, PERSISTENT, SETTINGS_VARIABLE, VariableStore
 
 FAST_BOOT_STATUS = "15C1B9F9-C24F-4586-9BE8-F8FB57B14708"
 HINT = "F10 Setup"
 NOTHING_TO_BOOT = "No bootable device was found."
 REFUSED = "Selected boot image did not authenticate."
-
-
-def boot_options(fast: bool = False, delay_steps: int = 0) -> bytes:
-    return bytes([1, 0, fast, delay_steps, 1, 1])
 
 
 def with_fast_boot() -> VariableStore:
@@ -114,7 +111,7 @@ def test_secure_boot_explains_a_refused_loader_and_goes_on(start_machine, tmp_pa
 
 
 def test_legacy_boot_skips_a_disc_that_cannot_boot_and_then_nothing_is_left(start_machine, tmp_path):
-    legacy_available = bytes([8, 0, 0, 0, 0, 0, 0, 1]) + bytes(8)
+    legacy_available = security_options(legacy_boot=True)
     variables = VariableStore().set("QV_SecurityOptions", SETTINGS_VARIABLE, legacy_available)
     blank = disks.mbr_disk(tmp_path / "blank", disks.Partition())
     machine = start_machine(

@@ -8,6 +8,7 @@ import pytest
 from tools import disks, guest, paths
 from tools.accounts import Account, enrol
 from tools.devices import NetworkCard, Sata
+from tools.settings import boot_options, security_options
 from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
 REQUEST_VARIABLE = "B4D7EC15-4C55-44CF-8F08-7DE5C20E4ED0"
@@ -16,6 +17,7 @@ RECOVERY_LOADER = r"EFI\QV\SystemRecovery\bootmgfw.efi"
 OS_LOADER = r"EFI\Microsoft\Boot\bootmgfw.efi"
 ECHO = paths.BUILD / "test-programs" / "OptionsEcho.efi"
 MAILBOX = 0xF807A
+ADMIN = Account("AdminPW", "secret12")
 
 FAILURE_BOX = "User-requested operating system recovery failed."
 RETRY_SCREEN = "QV Oriskel Failed"
@@ -27,7 +29,7 @@ def with_recovery_disk(tmp_path, files) -> list[Sata]:
 
 
 def with_start_up_delay() -> VariableStore:
-    return VariableStore().set("QV_BootOptions", SETTINGS_VARIABLE, bytes([1, 0, 0, 12, 1, 1]))
+    return VariableStore().set("QV_BootOptions", SETTINGS_VARIABLE, boot_options(delay_steps=12))
 
 
 def after_a_failed_attempt() -> VariableStore:
@@ -37,9 +39,17 @@ def after_a_failed_attempt() -> VariableStore:
     return variables.set("OsRecoveryStatus", REQUEST_VARIABLE, struct.pack("<I", 0x8000000E))
 
 
-def restore_from(machine, source: str) -> None:
+def log_in(machine) -> None:
+    machine.wait_for_screen("assword")
+    machine.type(ADMIN.secret)
+    machine.press("enter")
+
+
+def restore_from(machine, source: str, as_administrator: bool = False) -> None:
     machine.expect("F10 Setup")
     machine.press("f11")
+    if as_administrator:
+        log_in(machine)
     machine.wait_for_screen("You have asked to restore your operating system.")
     machine.screenshot("source")
     machine.choose(f"Restore from {source}")
@@ -96,8 +106,8 @@ def test_a_request_from_linux_starts_the_recovery_at_the_next_boot(start_machine
 
 def test_a_legacy_boot_on_the_fast_path_offers_to_reinstall(start_machine, tmp_path):
     variables = VariableStore().set("QvZor", SETTINGS_VARIABLE, bytes([1, 0, 1, 1]))
-    variables.set("QV_BootOptions", SETTINGS_VARIABLE, bytes([1, 0, 1, 0, 1, 1]))
-    variables.set("QV_SecurityOptions", SETTINGS_VARIABLE, bytes([8, 0, 0, 0, 0, 0, 0, 1, *[0] * 8]))
+    variables.set("QV_BootOptions", SETTINGS_VARIABLE, boot_options(fast=True))
+    variables.set("QV_SecurityOptions", SETTINGS_VARIABLE, security_options(legacy_boot=True))
     disk = disks.gpt_disk(tmp_path / "damaged.img", disks.Partition({RECOVERY_LOADER: ECHO}))
     machine = start_machine(Sata(disk), variables=variables)
     machine.expect("No bootable device")
@@ -123,7 +133,7 @@ def test_the_retry_screen_attempts_the_recovery_again(start_machine, tmp_path):
 
 def test_the_retry_screen_postpones_and_lets_the_administrator_cancel(start_machine):
     variables = after_a_failed_attempt()
-    enrol(variables, Account("AdminPW", "secret12"))
+    enrol(variables, ADMIN)
     machine = start_machine(variables=variables)
     machine.wait_for_screen(RETRY_SCREEN)
     machine.choose("Postpone recovery")
@@ -135,9 +145,7 @@ def test_the_retry_screen_postpones_and_lets_the_administrator_cancel(start_mach
     machine.reset()
     machine.wait_for_screen(RETRY_SCREEN)
     machine.choose("Cancel recovery")
-    machine.wait_for_screen("assword")
-    machine.type("secret12")
-    machine.press("enter")
+    log_in(machine)
     assert pending_request(machine.wait_for_linux()) == [b"\0", bytes(4)]
 
 
@@ -146,8 +154,10 @@ def test_the_agent_gets_the_provisioned_records_and_its_failure_is_shown(start_m
     image_source = struct.pack("<H64s64s256s256s", 3, *texts, bytes(range(256)))
     variables = with_start_up_delay().set("QvZor", SETTINGS_VARIABLE, bytes([1, 1, 0, 1]))
     variables.set("RecoveryImageSource", BOARD_VARIABLE, image_source)
+    guarded = security_options(admin_prompt_on_recovery=True)
+    enrol(variables.set("QV_SecurityOptions", SETTINGS_VARIABLE, guarded), ADMIN)
     machine = start_machine(Sata(paths.GUEST_DISK), NetworkCard(), variables=variables)
-    restore_from(machine, "network")
+    restore_from(machine, "network", as_administrator=True)
 
     machine.wait_for_screen(
         "Agent: agent-user at http://recovery.example.com/agent",

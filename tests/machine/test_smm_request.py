@@ -22,6 +22,7 @@ def test_a_request_is_answered_by_its_handler(start_machine, tmp_path, handlers,
 
 def test_the_requests_of_setup_are_refused_once_the_os_runs(start_machine, tmp_path):
     machine = start_machine(disk_that_boots("LateRequests", tmp_path))
+    assert machine.expect(re.compile(r"Recovery: (.*)\.")).group(1) == "token denied, cancel denied"
     assert machine.expect(re.compile(r"Early: (.*)\.")).group(1) == "build id done, defaults done"
     assert machine.expect(re.compile(r"Late: (.*)\.")).group(1) == "build id denied, defaults denied"
     assert machine.stored_variables().get("BuildId", FACTORY_VARIABLE).startswith("Early".encode("utf-16-le"))

@@ -1,4 +1,6 @@
 // Runs as a boot loader, and sends setup's requests to SMM before and after boot services end.
+// It also tries for the recovery token, and to cancel a recovery without it.
+#include "lib/driver-support/recovery_messages.h"
 #include "lib/driver-support/smm_communication.h"
 #include "lib/uefi/driver.h"
 #include "lib/uefi/dxe/events.h"
@@ -36,15 +38,24 @@ Text Outcome(Status status) {
   return status == Status::kAccessDenied ? u"denied" : u"failed";
 }
 
-void SendBoth(CText when) {
-  const auto line = Format<80>(u"%s: build id %s, defaults %s.\r\n", when,
-                               Outcome(WriteBuildId(when)), Outcome(RestoreSecurityDefaults()));
+void Print(CText line) {
   Ignore(System().console_out->OutputString(System().console_out, line.c_str()));
+}
+
+void SendBoth(CText when) {
+  Print(Format<80>(u"%s: build id %s, defaults %s.\r\n", when, Outcome(WriteBuildId(when)),
+                   Outcome(RestoreSecurityDefaults())));
+}
+
+void MeddleWithRecovery() {
+  Print(Format<80>(u"Recovery: token %s, cancel %s.\r\n", Outcome(FetchRecoveryToken().status()),
+                   Outcome(SendRecoveryMessage(OsRecoveryFunction::kOsRecoveryCancel, {}))));
 }
 
 }  // namespace
 
 Status ImageMain(SystemTable&) {
+  MeddleWithRecovery();
   SendBoth(u"Early");
   // This is how SMM learns of the end, and it leaves the console to report with.
   Ignore(SignalEventGroup(kExitBootServicesEventGroupGuid));
