@@ -8,7 +8,7 @@ from collections.abc import Callable
 from pathlib import Path
 from typing import Any, TypeVar
 
-from tools.emulator import Emulator, Hardware
+from tools.emulator import Emulator, EmulatorError, Hardware
 from tools.keyboard import key_codes
 from tools.linux_shell import PROMPT, LinuxShell
 from tools.terminal import Screen, Terminal
@@ -209,7 +209,12 @@ class Machine:
         return self.wait_until(drawn, what)
 
     def _key_is_waiting(self) -> bool:
-        return bool(self.emulator.read_port(KEYBOARD_STATUS_PORT) & KEYBOARD_HAS_DATA)
+        try:
+            return bool(self.emulator.read_port(KEYBOARD_STATUS_PORT) & KEYBOARD_HAS_DATA)
+        except EmulatorError:
+            if self.emulator.running:
+                raise
+            return False  # The key has switched the machine off.
 
     def _receive(self) -> bool:
         data = self.emulator.read_serial()
