@@ -65,6 +65,17 @@ bool EndsBeforeItsSwitch(const Variable<BootOrderRecord>& order) {
   return !ReadVariable(order.name, order.vendor, start).IsError();
 }
 
+// Without legacy boot, setup greys the list's switch out: it was not the user who turned it off,
+// and the user could not turn it on again.
+Status KeepUefiListOn() {
+  BootOrderRecord order = TRY(GetVariableAlloc(kUefiBootOrderVariable));
+  if (order.list_enabled || TRY(ReadVariable(kSecurityOptionsVariable)).legacy_boot_available) {
+    return Status::kSuccess;
+  }
+  order.list_enabled = true;
+  return WriteVariable(kUefiBootOrderVariable, order);
+}
+
 template <class... Records>
 bool AllExist(const Variable<Records>&... variables) {
   return (VariableExists(variables.name, variables.vendor) && ...);
@@ -110,6 +121,7 @@ Status RestoreLostBootSettings() {
   for (const auto& order : {kUefiBootOrderVariable, kLegacyBootOrderVariable}) {
     if (EndsBeforeItsSwitch(order)) TRY(DeleteVariable(order));
   }
+  Ignore(KeepUefiListOn());
   if (AllExist(kUefiBootOrderVariable, kLegacyBootOrderVariable, kBootOptionsVariable)) {
     return Status::kSuccess;
   }

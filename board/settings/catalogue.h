@@ -26,7 +26,7 @@ Status CreateMissingSettings();
 Status CreateSettingsOnFirstStart();
 
 // Nothing boots without the boot settings and the switches of both boot orders, and the OS can
-// delete them or cut them off. What is lost in that way gets its factory value again.
+// delete, cut off or overwrite them. What is lost in that way gets its factory value again.
 Status RestoreLostBootSettings();
 
 }  // namespace qv::board

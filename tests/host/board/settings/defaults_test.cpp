@@ -52,6 +52,11 @@ TEST_F(DefaultsTest, AFirstStartCreatesWhatIsMissingAndALaterOneWritesNothing) {
 
 TEST_F(DefaultsTest, ABootOrderComesBackOnlyWhenItsSwitchIsLost) {
   ASSERT_OK(CreateSettingsOnFirstStart());
+  variables.SetData(kUefiBootOrderVariable, fake::Blob(104));
+  ASSERT_OK(RestoreLostBootSettings());
+  EXPECT_TRUE(variables.Value(kUefiBootOrderVariable)->list_enabled) << "nobody could switch it on";
+
+  variables.Set(kSecurityOptionsVariable, {.legacy_boot_available = true});
   for (const size_t size : {77, 78, 105}) {
     variables.SetData(kUefiBootOrderVariable, fake::Blob(size));
     ASSERT_OK(RestoreLostBootSettings());
