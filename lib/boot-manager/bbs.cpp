@@ -1,7 +1,7 @@
 #include "lib/boot-manager/bbs.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/description_text.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/hardware.h"
 #include "lib/uefi/protocols.h"
 #include "qv/boot_devices.h"

@@ -1,7 +1,7 @@
 #include "lib/boot-manager/controller_name.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/devices.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "uefi/component_name.h"
 #include "uefi/pci.h"

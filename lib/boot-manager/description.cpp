@@ -1,9 +1,9 @@
 #include "lib/boot-manager/description.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/controller_name.h"
 #include "lib/boot-manager/description_text.h"
 #include "lib/boot-manager/path_match.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/format.h"
 #include "qv/boot_devices.h"

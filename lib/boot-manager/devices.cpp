@@ -1,8 +1,8 @@
 #include "lib/boot-manager/devices.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/path_match.h"
 #include "lib/boot-manager/short_form.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "uefi/file.h"
 #include "uefi/pci.h"

@@ -1,7 +1,7 @@
 #include "lib/boot-manager/enumerate.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/description.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_devices.h"

@@ -1,6 +1,6 @@
 #include "lib/boot-manager/file_read.h"
 
-#include "lib/boot-manager/availability.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/file.h"
 #include "lib/uefi/dxe/firmware_volume.h"

@@ -3,8 +3,8 @@
 // kOutOfResources from anything here says nothing about the variable, which may be there and sound.
 #pragma once
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/load_option.h"
+#include "lib/uefi/availability.h"
 
 namespace qv {
 

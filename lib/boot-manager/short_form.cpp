@@ -1,8 +1,8 @@
 #include "lib/boot-manager/short_form.h"
 
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/connect.h"
 #include "lib/boot-manager/path_match.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/firmware_volume.h"
 #include "lib/uefi/variables.h"
