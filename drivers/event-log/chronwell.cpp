@@ -14,7 +14,7 @@ constexpr Guid kEventLogStringsGuid = "60707C56-8B72-435B-AB8F-251C9C0D2A34"_gui
 constexpr char16_t kExportFileName[] = u"BiosEventLog.txt";
 
 StringId ExportOutcome(Status status) {
-  if (!status.IsError()) return strings::kExportSaved;
+  if (status == Status::kSuccess) return strings::kExportSaved;
   return status == Status::kNotFound ? strings::kExportFileNotFound : strings::kExportFailed;
 }
 
