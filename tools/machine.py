@@ -39,6 +39,8 @@ class Machine:
         self._variables = folder / "vars.fd"
         self._terminal = Terminal()
         self._read_up_to = 0
+        self._searched_for_crash = 0
+        self._last_activity = time.monotonic()  # Of the last input to the machine, or output.
         folder.mkdir(parents=True, exist_ok=True)
         variables.save(self._variables)
         self.emulator = Emulator(hardware, self._variables, folder)
@@ -92,6 +94,7 @@ class Machine:
 
     def send(self, text: str) -> None:
         self.emulator.write_serial(text.encode())
+        self._last_activity = time.monotonic()
 
     def wait_for_linux(self) -> LinuxShell:
         self.expect(PROMPT)
@@ -133,6 +136,7 @@ class Machine:
             deadline = time.monotonic() + KEY_TIMEOUT
             while self._key_is_waiting() and time.monotonic() < deadline:
                 time.sleep(POLL_INTERVAL)
+            self._last_activity = time.monotonic()
 
     def type(self, text: str) -> None:
         self.press(*text)
@@ -195,16 +199,20 @@ class Machine:
             time.sleep(POLL_INTERVAL)
 
     def _trouble(self) -> str | None:
-        if crash := CRASH.search(self.transcript, self._read_up_to):
+        transcript = self.transcript
+        if crash := CRASH.search(transcript, max(self._read_up_to, self._searched_for_crash)):
             return crash.group().strip()
+        self._searched_for_crash = transcript.rfind("\n") + 1
         return None if self.emulator.running else "the machine is off"
 
     def wait_for_screen_that(self, matches: Callable[[Screen], bool], what: str) -> Screen:
         def drawn() -> Screen | None:
-            if not matches(self.screen):
+            now = time.monotonic()
+            self._receive()
+            if now - self._last_activity < QUIET_TIME:
                 return None
-            time.sleep(QUIET_TIME)
-            return None if self._receive() else self._terminal.screen()
+            screen = self._terminal.screen()
+            return screen if matches(screen) else None
 
         return self.wait_until(drawn, what)
 
@@ -216,10 +224,10 @@ class Machine:
                 raise
             return False  # The key has switched the machine off.
 
-    def _receive(self) -> bool:
-        data = self.emulator.read_serial()
-        self._terminal.feed(data)
-        return bool(data)
+    def _receive(self) -> None:
+        if data := self.emulator.read_serial():
+            self._terminal.feed(data)
+            self._last_activity = time.monotonic()
 
     def _start_afresh(self) -> None:
         self._receive()
