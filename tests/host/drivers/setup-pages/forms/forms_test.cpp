@@ -258,6 +258,64 @@ TEST_F(FormsTest, EveryFormIsThereAndIsLinkedTo) {
   }
 }
 
+TEST_F(FormsTest, EachFormHasItsTitle) {
+  using Titles = std::map<FormId, std::u16string>;
+  HiiPackageList texts;
+  ASSERT_OK(texts.Add({}, {strings::kPackages}));
+  const auto titles = [&](Bytes package) {
+    Titles by_form;
+    for (const Op op : OpcodesOf(package)) {
+      if (const auto form = op.As<ifr::FormOp>())
+        by_form[FormId{form->id}] = firmware.hii.String(texts.handle(), form->title).value();
+    }
+    return by_form;
+  };
+  const SetupFormPackages& forms = SetupFormPackagesOf(kSecondPlatform);
+  EXPECT_EQ(titles(forms.main), (Titles{{1, u"Main"},
+                                        {2, u"System Information"},
+                                        {3, u"ADVANCED SYSTEM INFORMATION"},
+                                        {4, u"Ignore Changes and Exit"},
+                                        {5, u"Apply Factory Defaults and Exit"},
+                                        {6, u"Apply Custom Defaults and Exit"},
+                                        {7, u"Set Machine Unique Data"},
+                                        {8, u"System IDs"},
+                                        {9, u"Replicated Setup"},
+                                        {10, u"Update System BIOS"},
+                                        {11, u"Save Custom Defaults"},
+                                        {12, u"Change Date And Time"},
+                                        {13, u"BIOS Event Log"},
+                                        {14, u"View BIOS Event Log"},
+                                        {0x8011, u"BIOS Update Preferences"},
+                                        {0x8013, u"Network Configuration Settings"}}));
+  EXPECT_EQ(titles(forms.security), (Titles{{1, u"Password Settings"},
+                                            {2, u"Password Policies"},
+                                            {3, u"TPM Embedded Security"},
+                                            {7, u"Restore Security Settings to Factory Defaults"},
+                                            {8, u"Select a Drive"},
+                                            {9, u"Diskward Security Options"},
+                                            {10, u"Select a Drive"},
+                                            {11, u"BIOS Ardentine"},
+                                            {12, u"Hard Drive Utilities"},
+                                            {13, u"Secure Platform Management (SPM)"},
+                                            {14, u"Diskward Security Options"},
+                                            {15, u"Administrator Authentication Policies"},
+                                            {0x9420, u"Lidmoor"}}));
+  EXPECT_EQ(titles(forms.advanced), (Titles{{1, u"Advanced"},
+                                            {2, u"Boot Options"},
+                                            {5, u"System Options"},
+                                            {6, u"Built-In Device Options"},
+                                            {7, u"Port Options"},
+                                            {8, u"Option ROM Launch Policy"},
+                                            {9, u"Graphics Configuration"},
+                                            {11, u"Secure Boot Configuration"},
+                                            {12, u"Scheduled Power-On"},
+                                            {13, u"Display Language"},
+                                            {15, u"QV Oriskel"},
+                                            {18, u"Update Network Settings"},
+                                            {0x8004, u"Power Management Options"},
+                                            {0x8014, u"Remote QV Trelvane"}}));
+}
+
 TEST_F(FormsTest, LabelsStandWhereOtherDriversLookForThem) {
   const auto labels = [](Bytes package) {
     std::map<FormId, std::vector<int>> by_form;
