@@ -4,6 +4,7 @@
 #include "lib/driver-support/message_box.h"
 #include "lib/driver-support/password_store.h"
 #include "lib/driver-support/prompt.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/variables.h"
 #include "qv/authentication.h"
 #include "qv/setup_display.h"
@@ -11,10 +12,20 @@
 namespace qv::setup_pages {
 namespace {
 
+bool ReadSmcInProgress() { return ReadVariable(kSmcInProgressVariable).ValueOr(false); }
+
+// Any answer to the search for a key counts here, however many records it holds.
+Result<bool> DemandsAccessKey(const PasswordStoreProtocol& store) {
+  UserRecord record{};
+  size_t size = sizeof record;
+  size_t count = 0;
+  return Succeeded(store.FindUsers(kLocalAccessKeyName, kLocalDomain, &size, &record, &count));
+}
+
 Result<SecretText> AskAdministrator(const DriverStrings& texts) {
   const PasswordStoreProtocol& store = *TRY(LocatePasswordStore());
   const PasswordDialogs dialogs = TRY(PasswordDialogs::Open(texts, strings::kAdminPassword));
-  if (IsLocalAccessKeyPresent(store)) {
+  if (TRY(DemandsAccessKey(store))) {
     TRY(ProveByAccessKey());
     return SecretText();
   }
@@ -31,8 +42,8 @@ Result<SecretText> AskAdministrator(const DriverStrings& texts) {
 
 }  // namespace
 
-bool IsLocalAccessKeyPresent(const PasswordStoreProtocol& store) {
-  return !FindLocalUser(store, kLocalAccessKeyName).IsError();
+Result<bool> IsLocalAccessKeyPresent(const PasswordStoreProtocol& store) {
+  return Succeeded(FindLocalUser(store, kLocalAccessKeyName).status());
 }
 
 Status ProveByAccessKey() { return TRY(Require<PasswordAuthProtocol>())->AuthPromptForced(true); }
@@ -43,7 +54,7 @@ bool IsPasswordOf(const PasswordStoreProtocol& store, UserHandle user, const Sec
 }
 
 Result<SecretText> AuthenticateAdministrator(const DriverStrings& texts) {
-  if (ReadVariable(kSmcInProgressVariable).ValueOr(false)) return SecretText();
+  if (ReadSmcInProgress()) return SecretText();
   Result<SecretText> password = AskAdministrator(texts);
   if (!password && password.status() != Status::kAborted) {
     Ignore(ShowMessageDialog(texts, strings::kAdminCredentials, {strings::kInvalidCredentials},

@@ -7,7 +7,8 @@
 namespace qv::setup_pages {
 
 // The EBAM local access key. While it is enrolled it takes the administrator password's place.
-bool IsLocalAccessKeyPresent(const PasswordStoreProtocol& store);
+// A lack of memory is an error, so that it cannot let anyone past the key.
+Result<bool> IsLocalAccessKeyPresent(const PasswordStoreProtocol& store);
 
 // Has the authentication service prompt, which shows its own messages.
 Status ProveByAccessKey();

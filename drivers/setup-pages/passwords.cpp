@@ -56,7 +56,7 @@ class Operation {
   Status Create() const {
     if (FindLocalUser(store_, kind_.record_name).status() != Status::kNotFound)
       return Status::kAlreadyStarted;
-    if (IsLocalAccessKeyPresent(store_)) TRY(ProveByAccessKey());
+    if (TRY(IsLocalAccessKeyPresent(store_))) TRY(ProveByAccessKey());
     const NewPassword password = TRY(AskTwice(kind_.create_prompt));
     if (password.first.empty() || password.second.empty()) {
       return dialogs_.Refuse(strings::kPasswordEmpty, Status::kInvalidParameter);
@@ -91,7 +91,7 @@ class Operation {
   }
 
   Result<Proof> ProveHolder() const {
-    if (kind_.yields_to_access_key && IsLocalAccessKeyPresent(store_)) {
+    if (kind_.yields_to_access_key && TRY(IsLocalAccessKeyPresent(store_))) {
       const UserHandle user = TRY(FindHolder());
       TRY(ProveByAccessKey());
       return Proof{user};

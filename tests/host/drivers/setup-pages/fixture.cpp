@@ -63,6 +63,7 @@ struct Surroundings::Members {
                                  size_t* count) {
     *count = Get().passwords.count(name);
     record->handle = name[0];
+    if (Get().key_search && Text(name) == u"VaveLocalUser1") return *Get().key_search;
     return *count != 0 ? Status::kSuccess : Status::kNotFound;
   }
   static Status EFIAPI Create(const char16_t* name, const char16_t* password, uint32_t*) {
@@ -143,6 +144,7 @@ void Surroundings::Install(Firmware& firmware) {
   handlers.clear();
   items.clear();
   passwords.clear();
+  key_search.reset();
   typed.clear();
   prompts = policy_lines = log = {};
   store_answer = key_proof = factory_answer = Status::kSuccess;

@@ -34,6 +34,8 @@ class Surroundings : public Component<Surroundings> {
   // The password store, by record name, and its answer to a new password.
   std::map<std::u16string, std::u16string> passwords;
   Status store_answer = Status::kSuccess;
+  // When set, the store's answer to the search for an access key.
+  std::optional<Status> key_search;
   // What the authentication service answers.
   Status key_proof = Status::kSuccess;
   // What the user types at each password box; Esc when there is nothing left.

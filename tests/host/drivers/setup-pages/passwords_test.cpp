@@ -109,6 +109,20 @@ TEST_F(PasswordsTest, TheAccessKeyTakesThePlaceOfTheOldAdministratorPassword) {
   EXPECT_EQ(around.log.at(0), u"change AdminPW pw-a pw-a");
 }
 
+TEST_F(PasswordsTest, ADoubtfulSearchForTheAccessKeyLetsNobodyPastIt) {
+  constexpr QuestionId kRestoreSecurityDefaults = 0x201D;
+  Prepare();
+  around.typed = {u"pw-a", u"pw-a"};
+  around.key_proof = Status::kAborted;
+  around.key_search = Status::kOutOfResources;
+  EXPECT_EQ(Act(kCreateAdmin), Status::kOutOfResources);
+  for (const Status answer : {Status::kOutOfResources, Status::kSuccess}) {
+    around.key_search = answer;
+    EXPECT_EQ(ResetBy([&] { return Act(kRestoreSecurityDefaults); }), std::nullopt);
+  }
+  EXPECT_THAT(around.log, IsEmpty());
+}
+
 TEST_F(PasswordsTest, NoneIsCreatedWhileAnHonouredJumperIsOff) {
   Prepare();
   around.jumper_answer = 1;
