@@ -10,7 +10,13 @@
 
 from tools.machine import Machine
 from tools.terminal import Screen
-from tools.variable_store import GLOBAL_VARIABLE, VariableStore
+from tools.variable_store import (
+    BOARD_VARIABLE,
+    BOOT_ACCESS,
+    GLOBAL_VARIABLE,
+    NON_VOLATILE,
+    VariableStore,
+)
 
 FIRST_PAGE = "QV Setup"
 TITLE_ROW = 1
@@ -20,6 +26,11 @@ BOOT_TO_FIRMWARE_UI = (1).to_bytes(8, "little")
 def asking_for_setup(variables: VariableStore | None = None) -> VariableStore:
     """Variables with which the next start leads into setup."""
     return (variables or VariableStore()).set("OsIndications", GLOBAL_VARIABLE, BOOT_TO_FIRMWARE_UI)
+
+
+def in_the_factory() -> VariableStore:
+    """Variables that bypass the prompts, without which the machine-unique data are hidden."""
+    return VariableStore().set("PromptBypass", BOARD_VARIABLE, b"\1", NON_VOLATILE | BOOT_ACCESS)
 
 
 def title_of(screen: Screen) -> str:

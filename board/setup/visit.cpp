@@ -55,6 +55,7 @@ Status Visit::Run(const HiiConfigAccessProtocol& first_page_access) {
   TRY(first_page_.Publish(first_page_access));
   Ignore(SetDisplayFlags());
   Ignore(ShowCurrentLanguage());
+  if (const Result<LanguageTag> tag = ReadVariable(kLanguageVariable)) language_at_start_ = *tag;
   TRY(unsaved_values_.Start(browser));
   seen_device_options_ = ReadVariable(kDeviceOptionsVariable).ValueOr({});
 
@@ -94,6 +95,9 @@ Status Visit::OnUserAction(const SetupCallbackArgs& args) {
       TRY(first_page_.CopyTitles());
       Ignore(RenameBootEntrySwitches(texts_));
       return SignalNamedEvent<SetupFormRefreshProtocol>();
+    case kIgnoreChangesQuestion:
+      UndoLanguageChange();
+      return handlers_.Call(args);
     default:
       // A setting needs no handler to be stored, but an action without one would do nothing.
       if (args.type == IfrType::kAction && !handlers_.Serves(args.question_id)) {
@@ -141,9 +145,15 @@ void Visit::OfferToSaveEdits() {
        .lines = {strings::kUnsavedChanges},
        .items = {strings::kStayInSetup, strings::kSaveAndRestart, strings::kDiscardAndRestart}},
       choice));
+  if (choice == kDiscard) UndoLanguageChange();
   if (choice == kDiscard || (choice == kSave && !Save().IsError())) {
     ResetSystem(ResetType::kCold);
   }
+}
+
+// The language is the one setting that is in force before it is saved.
+void Visit::UndoLanguageChange() const {
+  if (language_at_start_) Ignore(WriteVariable(kLanguageVariable, *language_at_start_));
 }
 
 void SayThatBoardLacksIt(const DriverStrings& texts) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/languages.h"
 #include "board/setup/first_page.h"
 #include "board/setup/handler_registry.h"
 #include "board/setup/unsaved_values.h"
@@ -31,6 +32,7 @@ class Visit {
   void CallHandlersOfPlainQuestions();
   Status RouteEdits();
   void OfferToSaveEdits();
+  void UndoLanguageChange() const;
 
   const HandlerRegistry& handlers_;
   const DriverStrings& texts_;
@@ -39,6 +41,7 @@ class Visit {
   const HiiConfigAccessProtocol* shown_form_set_ = nullptr;
   BrowserAction previous_action_ = BrowserAction::kChanged;
   DeviceOptionsRecord seen_device_options_{};
+  std::optional<LanguageTag> language_at_start_;
 };
 
 void SayThatBoardLacksIt(const DriverStrings& texts);

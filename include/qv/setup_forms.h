@@ -25,6 +25,9 @@ inline constexpr uint16_t kLegacyOrderQuestion = 0x3106;
 inline constexpr uint16_t kUefiOrderQuestion = 0x3107;
 inline constexpr uint16_t kExportEventLogQuestion = 0x3108;
 
+// "Yes" under "Ignore Changes and Exit", whose handler restarts the machine.
+inline constexpr uint16_t kIgnoreChangesQuestion = 0x1006;
+
 // Questions that have a handler but no callback flag: it runs only if the front end calls it.
 inline constexpr uint16_t kOptionRomPolicyQuestion = 0x3001;
 inline constexpr uint16_t kWakeOnLanQuestion = 0x8001;

@@ -1,16 +1,13 @@
 """Panelry's actions, by keystrokes, with Linux or the variable flash as the judge."""
 
+import struct
+
 import pytest
 
-from tools.setup_menu import SetupMenu, asking_for_setup
-from tools.variable_store import BOARD_VARIABLE, BOOT_ACCESS, NON_VOLATILE, SETTINGS_VARIABLE, VariableStore
+from tools.setup_menu import SetupMenu, asking_for_setup, in_the_factory
+from tools.variable_store import SETTINGS_VARIABLE
 
 FAST_BOOT = 2  # Its place in QV_BootOptions.
-
-
-def in_the_factory() -> VariableStore:
-    """The machine-unique data can be edited only while prompts are bypassed."""
-    return VariableStore().set("PromptBypass", BOARD_VARIABLE, b"\1", NON_VOLATILE | BOOT_ACCESS)
 
 
 def answer(machine, prompt, text):
@@ -36,12 +33,24 @@ def boot_options(machine) -> bytes:
     return machine.stored_variables().get("QV_BootOptions", SETTINGS_VARIABLE)
 
 
+def uefi_order(machine) -> list[tuple[int, int]]:
+    """The number of each option, and whether it is switched on."""
+    record = machine.stored_variables().get("QV_UefiBootOrder", SETTINGS_VARIABLE)
+    return list(zip(struct.unpack_from(f"<{record[0]}H", record, 27), record[79:]))
+
+
 @pytest.mark.parametrize("save", [True, False], ids=["saved", "ignored"])
 def test_edits_reach_linux_only_when_saved(start_machine, save):
     machine = start_machine(variables=asking_for_setup(in_the_factory()))
     setup = SetupMenu(machine)
     setup.open("Advanced", "Boot Options")
     setup.toggle("Fast Boot")
+    order = uefi_order(machine)
+    assert "(Disabled)" in setup.switch_boot_entry(2)
+    machine.press("up", "enter")  # The list stands above the switch.
+    machine.wait_for_screen("Move Selection Up")
+    machine.press("-", "enter")
+    machine.wait_for_screen(without="Move Selection Up")
     setup.open("Main", "System IDs")
     edit(setup, "Asset Tracking Number", "Desk 7")
     setup.open("Main", "Set Machine Unique Data")
@@ -54,11 +63,14 @@ def test_edits_reach_linux_only_when_saved(start_machine, save):
         setup.confirm("Ignore Changes and Exit")
 
     linux = machine.wait_for_linux()
-    shown = [linux.run(f"dmidecode {what}") for what in ("-s chassis-asset-tag", "-s system-serial-number", "--oem-string 1", "--oem-string 2")]
+    asked = ["-s chassis-asset-tag", "-s system-serial-number", "--oem-string 1", "--oem-string 2"]
+    shown = [linux.run(f"dmidecode {what}") for what in asked]
     if save:
         assert shown == ["Desk 7", "SN-42", "FBYTE#AB.83;", "BUILDID#B2;"]
+        assert uefi_order(machine) == [order[1], order[0], (order[2][0], False), *order[3:]]
     else:
         assert shown == ["ASSET-0001", "QV0000001", "FBYTE#3K6b7N.9B;", "BUILDID#24WWQVRB001;"]
+        assert uefi_order(machine) == order
     assert boot_options(machine)[FAST_BOOT] == save
 
 

@@ -2,7 +2,7 @@
 
 import pytest
 
-from tools.setup_menu import SetupMenu, asking_for_setup
+from tools.setup_menu import SetupMenu, asking_for_setup, in_the_factory
 from tools.variable_store import GLOBAL_VARIABLE, SETTINGS_VARIABLE
 
 # Each page by the link that leads to it, with a line that it must show and the pages below it.
@@ -19,6 +19,7 @@ MAIN = {
         },
     ),
     "Change Date And Time": ("Time (hours", {}),
+    "Set Machine Unique Data": ("SMBIOS UUID", {}),
     "System IDs": ("Ownership Tag", {}),
     "Replicated Setup": ("Backup current", {}),
     "Save Custom Defaults": ASKS_FIRST,
@@ -66,7 +67,7 @@ def visit(setup, pages):
 
 @pytest.mark.parametrize("board", [1, 2, 3])
 def test_every_page_opens_and_looking_changes_nothing(start_machine, board):
-    machine = start_machine(board=board, variables=asking_for_setup())
+    machine = start_machine(board=board, variables=asking_for_setup(in_the_factory()))
     setup = SetupMenu(machine)
     machine.screenshot("first page")
     stored = machine.stored_variables().records()
@@ -137,7 +138,7 @@ def test_wake_on_lan_reaches_its_handler_where_there_is_one(start_machine, board
     assert stored["S5MaxPowerSavings"] == power_savings
 
 
-def test_unserved_actions_say_so_and_the_language_is_set(start_machine):
+def test_unserved_actions_say_so_and_an_ignored_language_is_undone(start_machine):
     machine = start_machine(variables=asking_for_setup())
     setup = SetupMenu(machine)
     for *links, action in [
@@ -155,7 +156,13 @@ def test_unserved_actions_say_so_and_the_language_is_set(start_machine):
     setup.open("Advanced", "Display Language")
     machine.choose("Select Language")
     machine.choose("Deutsch")
-    machine.wait_until(
-        lambda: machine.stored_variables().get("PlatformLang", GLOBAL_VARIABLE) == b"de-DE\0",
-        "PlatformLang to change",
-    )
+    machine.wait_for_screen("Anzeigesprache")
+    assert machine.stored_variables().get("PlatformLang", GLOBAL_VARIABLE) == b"de-DE\0"
+
+    setup.back()
+    setup.back()
+    setup.follow("Allgemein")
+    setup.follow("verwerfen und beenden")
+    machine.choose("Ja")
+    machine.wait_until(machine.reset_count, "the restart")
+    assert machine.stored_variables().get("PlatformLang", GLOBAL_VARIABLE) == b"en-US\0"

@@ -84,7 +84,6 @@ enum : QuestionId {
   kSaveCustomDefaultsQuestion = 0x1003,
   kApplyCustomDefaultsQuestion = 0x1004,
   kApplyFactoryDefaultsQuestion = 0x1005,
-  kIgnoreChangesQuestion = 0x1006,
   kSaveChangesQuestion = 0x1007,
   kFeatureByteQuestion = 0x1008,
   kBuildIdQuestion = 0x1009,
