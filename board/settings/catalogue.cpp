@@ -81,6 +81,20 @@ bool AllExist(const Variable<Records>&... variables) {
   return (VariableExists(variables.name, variables.vendor) && ...);
 }
 
+Status CreateIfMissing(const Setting& setting) {
+  const bool missing = ReadVariable(setting.name, setting.vendor, {}).status() == Status::kNotFound;
+  if (!missing || setting.kind == Setting::Kind::kRecovery) return Status::kSuccess;
+  return WriteVariable(setting.name, setting.vendor, kPersistent, setting.defaults);
+}
+
+// With zeros, which is how the drivers have been reading it.
+Status PadIfShort(const Setting& setting) {
+  PoolBytes value = TRY(GetVariableSized(setting.name, setting.vendor));
+  if (value.size() >= setting.size()) return Status::kSuccess;
+  TRY(value.Resize(setting.size()));
+  return StoreSetting(setting, value);
+}
+
 }  // namespace
 
 Result<PoolVector<Setting>> ListSettings() {
@@ -102,18 +116,15 @@ Result<PoolVector<Setting>> ListSettings() {
   return settings;
 }
 
-Status CreateMissingSettings() {
-  for (const Setting& setting : TRY(ListSettings())) {
-    if (setting.kind == Setting::Kind::kRecovery) continue;
-    if (ReadVariable(setting.name, setting.vendor, {}).status() != Status::kNotFound) continue;
-    TRY(WriteVariable(setting.name, setting.vendor, kPersistent, setting.defaults));
-  }
-  return Status::kSuccess;
+Status StoreSetting(const Setting& setting, Bytes value) {
+  VariableAttributes attributes = kPersistent;
+  Ignore(GetVariableSized(setting.name, setting.vendor, &attributes));
+  return WriteVariable(setting.name, setting.vendor, attributes, value);
 }
 
 Status CreateSettingsOnFirstStart() {
   if (ReadVariable(kSettingsCreatedVariable)) return Status::kSuccess;
-  TRY(CreateMissingSettings());
+  for (const Setting& setting : TRY(ListSettings())) TRY(CreateIfMissing(setting));
   return WriteVariable(kSettingsCreatedVariable, true);
 }
 
@@ -125,7 +136,15 @@ Status RestoreLostBootSettings() {
   if (AllExist(kUefiBootOrderVariable, kLegacyBootOrderVariable, kBootOptionsVariable)) {
     return Status::kSuccess;
   }
-  return CreateMissingSettings();
+  return CompleteSettings();
+}
+
+Status CompleteSettings() {
+  for (const Setting& setting : TRY(ListSettings())) {
+    Ignore(CreateIfMissing(setting));
+    Ignore(PadIfShort(setting));
+  }
+  return Status::kSuccess;
 }
 
 }  // namespace qv::board

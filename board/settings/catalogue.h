@@ -20,13 +20,18 @@ struct Setting : ifr::Varstore {
 // Every variable behind the forms but the flags that last for one boot, always in the same order.
 Result<PoolVector<Setting>> ListSettings();
 
-// Setup can change a variable but not create it.
-Status CreateMissingSettings();
-// The same, at the cost of a single read on every later start.
+// The variable keeps the attributes that it has.
+Status StoreSetting(const Setting& setting, Bytes value);
+
+// Creates the variables that are missing, at the cost of a single read on every later start.
 Status CreateSettingsOnFirstStart();
 
 // Nothing boots without the boot settings and the switches of both boot orders, and the OS can
 // delete, cut off or overwrite them. What is lost in that way gets its factory value again.
 Status RestoreLostBootSettings();
+
+// Setup can neither create a variable nor make one longer, and the OS may have deleted or cut any.
+// One failure does not stop the rest.
+Status CompleteSettings();
 
 }  // namespace qv::board

@@ -19,11 +19,9 @@ constexpr CText kCustomDefaultsName = u"CustomDefaults";
 
 // Setup's copy has the unsaved edits too. A setting without one counts as it is stored.
 Result<PoolBytes> ValueToSave(const Setting& setting) {
-  PoolBytes value = TRY(PoolBytes::CopyOf(setting.defaults));
+  PoolBytes value = TRY(ifr::StoredValueOf(setting));
   const PoolText copy_name = TRY(FormatPool(u"%s%s", setting.name, kCustomDefaultsSuffix));
-  if (!ReadVariable(copy_name, setting.vendor, value)) {
-    Ignore(ReadVariable(setting.name, setting.vendor, value));
-  }
+  Ignore(ReadVariable(copy_name, setting.vendor, value));
   return value;
 }
 
@@ -33,12 +31,6 @@ Status SaveCustom(std::span<const Setting> settings) {
     if (setting.kind != Kind::kIdentity) TRY(values.AppendAll(TRY(ValueToSave(setting))));
   }
   return WriteVariable(kCustomDefaultsName, kBoardVariableGuid, kPersistentPreBoot, values);
-}
-
-Status Store(const Setting& setting, Bytes value) {
-  VariableAttributes attributes = kPersistent;
-  Ignore(GetVariableSized(setting.name, setting.vendor, &attributes));
-  return WriteVariable(setting.name, setting.vendor, attributes, value);
 }
 
 Status ApplyCustom(std::span<const Setting> settings) {
@@ -51,14 +43,14 @@ Status ApplyCustom(std::span<const Setting> settings) {
 
   ByteReader values(saved);
   for (const Setting& setting : settings) {
-    if (setting.kind != Kind::kIdentity) TRY(Store(setting, *values.Take(setting.size())));
+    if (setting.kind != Kind::kIdentity) TRY(StoreSetting(setting, *values.Take(setting.size())));
   }
   return Status::kSuccess;
 }
 
 Status ApplyFactoryValues(std::span<const Setting> settings, Kind kind) {
   for (const Setting& setting : settings) {
-    if (setting.kind == kind) TRY(Store(setting, setting.defaults));
+    if (setting.kind == kind) TRY(StoreSetting(setting, setting.defaults));
   }
   return Status::kSuccess;
 }

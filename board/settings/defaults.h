@@ -5,7 +5,7 @@
 namespace qv::board {
 
 // Carries out the requests to save or apply defaults. Whoever sends one has asked the user already,
-// so they carry no credential, and are refused once the OS runs.
+// so no credential is checked, and they are refused once the OS runs.
 class DefaultsHandler {
  public:
   Status Start();

@@ -42,7 +42,7 @@ Status FrontEnd::Start() {
 Status FrontEnd::Run() {
   FrontEnd& self = Self();
   TRY(self.texts_.Add());
-  Ignore(CreateMissingSettings());
+  Ignore(CompleteSettings());
   self.BuildFormLines();
 
   static constexpr HiiConfigAccessProtocol kFirstPageAccess{.ExtractConfig = NothingToExtract,

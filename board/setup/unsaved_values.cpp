@@ -2,14 +2,12 @@
 
 #include "lib/ifr/browser_data.h"
 #include "lib/ifr/config_string.h"
-#include "lib/uefi/variables.h"
 
 namespace qv::board {
 
 Status UnsavedValues::Start(FormBrowser2Protocol& browser) {
   for (Setting& setting : TRY(ListSettings())) {
-    PoolBytes stored = TRY(PoolBytes::CopyOf(setting.defaults));
-    Ignore(ReadVariable(setting.name, setting.vendor, stored));
+    PoolBytes stored = TRY(ifr::StoredValueOf(setting));
     PoolBytes current = TRY(PoolBytes::CopyOf(stored));
     TRY(values_.Append({std::move(setting), std::move(stored), std::move(current)}));
   }

@@ -46,12 +46,13 @@ Status SaveVarstore(Session& session, CText configuration, const char16_t*& prog
   if (varstore.name.view() == kFactoryConfigFlagsVariable.name) return Status::kSuccess;
 
   VariableAttributes attributes = kPersistent;
-  const PoolBytes stored = TRY(GetVariableSized(varstore.name, varstore.vendor, &attributes));
-  PoolBytes edited = TRY(PoolBytes::CopyOf(stored));
+  PoolBytes edited = TRY(GetVariableSized(varstore.name, varstore.vendor, &attributes));
+  // This copy only serves to spare the flash a write, so a save goes on without it.
+  const Result<PoolBytes> stored = PoolBytes::CopyOf(edited);
   size_t size = edited.size();
   auto* routing = TRY(Require<HiiConfigRoutingProtocol>());
   TRY(routing->ConfigToBlock(routing, configuration.c_str(), edited.data(), &size, &progress));
-  if (!IsBufferEqual(stored, edited)) TRY(WriteVarstore(varstore, attributes, edited));
+  if (!stored || !IsBufferEqual(*stored, edited)) TRY(WriteVarstore(varstore, attributes, edited));
 
   if (std::exchange(session.password_changed, false)) FinishPasswordChanges(true);
   return Status::kSuccess;

@@ -16,14 +16,20 @@ namespace {
 
 using RequestKind = decltype(&SetupDefaultsProtocol::ApplyFactoryDefaultsRequest);
 
-Status SendDefaultsRequest(RequestKind kind, Bytes credential = {}) {
-  const auto* service = TRY(Require<SetupDefaultsProtocol>());
-  SetupDefaultsEntry entry{.item = SetupDefaultsEntry::kCredentialItem};
+// The request points to `entry`. The credential's size travels apart from it, in a PCD.
+Result<SetupDefaultsRequest> BuildDefaultsRequest(SetupDefaultsEntry& entry, Bytes credential) {
+  entry = {.item = SetupDefaultsEntry::kCredentialItem};
   if (!credential.empty()) {
     entry.data = credential.data();
     TRY(SetPcd<uint32_t>(kSetupPcdTokenSpaceGuid, kDefaultsDataSizeToken, credential.size()));
   }
-  const SetupDefaultsRequest request{.count = 1, .entries = &entry};
+  return SetupDefaultsRequest{.count = 1, .entries = &entry};
+}
+
+Status SendDefaultsRequest(RequestKind kind, Bytes credential = {}) {
+  const auto* service = TRY(Require<SetupDefaultsProtocol>());
+  SetupDefaultsEntry entry{};
+  const SetupDefaultsRequest request = TRY(BuildDefaultsRequest(entry, credential));
   return (service->*kind)(&request);
 }
 
@@ -34,8 +40,7 @@ Result<PoolText> MakeCustomDefaultsName(Text varstore) {
 // The browser carries only the bytes that questions are bound to. The others keep their stored
 // value, or applying the copy would wipe them.
 Status CopyAsCustomDefault(const ifr::Varstore& varstore) {
-  PoolBytes value = TRY(PoolBytes::Allocate(varstore.size()));
-  Ignore(ReadVariable(varstore.name, varstore.vendor, value));
+  PoolBytes value = TRY(ifr::StoredValueOf(varstore));
   TRY(ifr::GetBrowserData(varstore.name, varstore.vendor, value));
   return WriteVariable(TRY(MakeCustomDefaultsName(varstore.name)), varstore.vendor,
                        kBootServiceAccess, value);

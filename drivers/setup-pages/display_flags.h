@@ -12,7 +12,7 @@ void CreateDisplayFlags();
 // Calls `change` with SetupMemFlags and stores the result, unless they cannot be read.
 template <class Change>
 void UpdateSetupMemFlags(Change change) {
-  Variable variable = kSetupMemFlagsVariable;
+  Variable variable = kSetupMemFlagsVariable;  // It keeps the attributes that it has.
   SetupMemFlagsRecord flags{};
   if (ReadVariable(variable.name, variable.vendor, MutableBytesOf(flags), &variable.attributes)
           .IsError())

@@ -15,20 +15,26 @@ constexpr uint32_t kSteppingMask = 0xF;
 enum class CacheClass { kL1Data, kL1Other, kL2, kL3 };
 constexpr size_t kCachesPerClass = 2;
 
-// Counted from 0.
-unsigned LevelOf(const SmbiosCache& cache) { return cache.configuration & 3; }
+enum class CacheLevel { k1, k2, k3 };
+
+CacheLevel LevelOf(const SmbiosCache& cache) {
+  constexpr uint16_t kLevelMask = 3;
+  return static_cast<CacheLevel>(cache.configuration & kLevelMask);
+}
 
 CacheClass ClassOf(const SmbiosCache& cache) {
-  if (LevelOf(cache) == 2) return CacheClass::kL3;
-  if (LevelOf(cache) == 1) return CacheClass::kL2;
-  const bool is_data = LevelOf(cache) == 0 && cache.system_cache_type == SystemCacheType::kData;
+  if (LevelOf(cache) == CacheLevel::k3) return CacheClass::kL3;
+  if (LevelOf(cache) == CacheLevel::k2) return CacheClass::kL2;
+  const bool is_data =
+      LevelOf(cache) == CacheLevel::k1 && cache.system_cache_type == SystemCacheType::kData;
   return is_data ? CacheClass::kL1Data : CacheClass::kL1Other;
 }
 
 // A processor record names only one L1 cache, so either half of a split one counts without that.
 bool IsHalfOfSplitL1(const SmbiosCache& cache) {
-  return LevelOf(cache) == 0 && (cache.system_cache_type == SystemCacheType::kData ||
-                                 cache.system_cache_type == SystemCacheType::kInstruction);
+  return LevelOf(cache) == CacheLevel::k1 &&
+         (cache.system_cache_type == SystemCacheType::kData ||
+          cache.system_cache_type == SystemCacheType::kInstruction);
 }
 
 uint32_t InstalledKilobytes(const SmbiosCache& cache) {

@@ -4,6 +4,14 @@
 #include "lib/uefi/protocols.h"
 
 namespace qv::ifr {
+namespace {
+
+// A browser that is out of memory may well have the copy.
+Status RefusalOf(Status answer) {
+  return answer == Status::kOutOfResources ? answer : Status::kNotFound;
+}
+
+}  // namespace
 
 Status GetBrowserData(CText name, const Guid& vendor, MutableBytes data) {
   return GetBrowserData(*TRY(Require<FormBrowser2Protocol>()), name, vendor, data);
@@ -20,12 +28,12 @@ Status GetBrowserData(FormBrowser2Protocol& browser, CText name, const Guid& ven
     return browser.BrowserCallback(&browser, &size, text, true, &vendor, name.c_str());
   };
   char16_t no_room = 0;
-  if (retrieve(&no_room) != Status::kBufferTooSmall) return Status::kNotFound;
+  const Status sized = retrieve(&no_room);
+  if (sized != Status::kBufferTooSmall) return RefusalOf(sized);
   auto elements = TRY(PoolVector<char16_t>::Allocate(size / sizeof(char16_t) + 1));
-  if (retrieve(elements.data()).IsError() || ElementsToBlock(SlotText(elements), data).IsError()) {
-    return Status::kNotFound;
-  }
-  return Status::kSuccess;
+  Status status = retrieve(elements.data());
+  if (!status.IsError()) status = ElementsToBlock(SlotText(elements), data);
+  return status.IsError() ? RefusalOf(status) : Status::kSuccess;
 }
 
 Status SetBrowserData(FormBrowser2Protocol& browser, CText name, const Guid& vendor, Bytes data) {
@@ -35,7 +43,7 @@ Status SetBrowserData(FormBrowser2Protocol& browser, CText name, const Guid& ven
   auto* text = const_cast<char16_t*>(elements.c_str());
   const Status status =
       browser.BrowserCallback(&browser, &size, text, false, &vendor, name.c_str());
-  return status.IsError() ? Status::kNotFound : status;
+  return status.IsError() ? RefusalOf(status) : status;
 }
 
 }  // namespace qv::ifr

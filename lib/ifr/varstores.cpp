@@ -1,6 +1,7 @@
 #include "lib/ifr/varstores.h"
 
 #include "lib/ifr/opcodes.h"
+#include "lib/uefi/variables.h"
 
 namespace qv::ifr {
 namespace {
@@ -35,7 +36,7 @@ class DefaultsReader {
     Varstore varstore;
   };
 
-  Status Read(Bytes form_set) {
+  Status ParseFormSetIfr(Bytes form_set) {
     for (const Op op : Opcodes(form_set)) TRY(Visit(op));
     return Status::kSuccess;
   }
@@ -152,6 +153,14 @@ Status Merge(Varstore varstore, VarstoreList& list) {
 
 }  // namespace
 
+Result<PoolBytes> StoredValueOf(const Varstore& varstore) {
+  Result<PoolBytes> value = GetVariableSized(varstore.name, varstore.vendor);
+  if (value.status() == Status::kOutOfResources) return value;
+  if (!value) return PoolBytes::CopyOf(varstore.defaults);
+  TRY(value->Resize(varstore.size()));
+  return value;
+}
+
 Varstore* FindVarstore(VarstoreList& list, Text name, const Guid& vendor) {
   for (Varstore& varstore : list) {
     if (varstore.name.view() == name && varstore.vendor == vendor) return &varstore;
@@ -161,7 +170,7 @@ Varstore* FindVarstore(VarstoreList& list, Text name, const Guid& vendor) {
 
 Status MergeVarstores(Bytes form_set, VarstoreList& list) {
   DefaultsReader reader;
-  const Status walk = reader.Read(form_set);
+  const Status walk = reader.ParseFormSetIfr(form_set);
   for (auto& declaration : reader.declarations()) TRY(Merge(std::move(declaration.varstore), list));
   return walk;
 }

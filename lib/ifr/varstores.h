@@ -14,6 +14,10 @@ struct Varstore {
   PoolBytes defaults;  // Zero where no question declares a default.
 };
 
+// The varstore's variable, cut or padded with zeros to the varstore's size. The defaults stand in
+// for one that cannot be read, unless that is for lack of memory.
+Result<PoolBytes> StoredValueOf(const Varstore& varstore);
+
 using VarstoreList = PoolVector<Varstore>;
 
 // Null when the list has no such varstore.

@@ -67,6 +67,17 @@ TEST_F(DefaultsTest, ABootOrderComesBackOnlyWhenItsSwitchIsLost) {
   EXPECT_TRUE(variables.Value(kLegacyBootOrderVariable).value().list_enabled);
 }
 
+TEST_F(DefaultsTest, WhatTheOsDeletedOrCutIsCompletedForSetup) {
+  variables.Set(u"QV_BootOptions", kSettingsVariableGuid, Hex("00 00 01"), kPersistentPreBoot);
+  variables.SetData(kAudioAlertVariable, Hex("01 01 01"));
+
+  ASSERT_OK(CompleteSettings());
+
+  EXPECT_THAT(variables.Data(kBootOptionsVariable), IsBytes("00 00 01 00 00 00"));
+  EXPECT_THAT(variables.Data(kAudioAlertVariable), IsBytes("01 01 01"));
+  EXPECT_THAT(variables.Data(kDeviceOptionsVariable), IsBytes("01 01 00 00 00"));
+}
+
 TEST_F(DefaultsTest, FactoryAndSecurityDefaultsEachTouchOnlyTheirOwn) {
   ChangeOneOfEachKind();
   ASSERT_OK(Request(DefaultsKind::kApplyFactory));

@@ -10,6 +10,11 @@ class ActionsTest : public PanelryTest {
   }
 };
 
+Status EFIAPI OutOfMemory(FormBrowser2Protocol*, size_t*, char16_t*, Boolean, const Guid*,
+                          const char16_t*) {
+  return Status::kOutOfResources;
+}
+
 TEST_F(ActionsTest, RegistersOnceAndCallsEveryHandlerOfAQuestion) {
   Start();
   static int calls;
@@ -71,7 +76,7 @@ TEST_F(ActionsTest, LeavingSetupSendsItsRequestAndRestarts) {
 
 TEST_F(ActionsTest, CustomDefaultsAreWhatTheUserSeesOverWhatIsStored) {
   Start();
-  firmware.variables.SetData(kBootOptionsVariable, Hex("01 00 00 00 01 01"));
+  firmware.variables.SetData(kBootOptionsVariable, Hex("01 00 00 00 01 01 FF"));  // One too many.
   browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
   firmware.variables.writes.clear();
   EXPECT_OK(Act(0x1003));
@@ -80,6 +85,15 @@ TEST_F(ActionsTest, CustomDefaultsAreWhatTheUserSeesOverWhatIsStored) {
                                          Hex("00 00 01 00 01 01")}));
   EXPECT_THAT(around.log, ElementsAre(u"defaults 2"));
 
+  around.log.clear();
+  firmware.protocols.Find<FormBrowser2Protocol>()->BrowserCallback = OutOfMemory;
+  EXPECT_OK(Act(0x1003));
+  EXPECT_THAT(around.log, IsEmpty());
+}
+
+TEST_F(ActionsTest, CustomDefaultsAreNotSavedWhenACopyWasLost) {
+  Start();
+  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
   for (size_t n = 1; n == 1 || firmware.memory.allocation_failed(); ++n) {
     firmware.variables.Erase(u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid);
     around.log.clear();

@@ -53,6 +53,7 @@ TEST_F(ConfigAccessTest, FactoryTextsGoToSmmAndEndAtTheirVariable) {
 
 TEST_F(ConfigAccessTest, ASaveThatRunsOutOfMemorySaysSoAndKeepsTheOldValue) {
   Status status{};
+  size_t saved_without_comparing = 0;
   firmware.FailEachAllocation({
       .arrange =
           [&] {
@@ -62,11 +63,12 @@ TEST_F(ConfigAccessTest, ASaveThatRunsOutOfMemorySaysSoAndKeepsTheOldValue) {
       .act = [&] { status = Save(u"VTx", kSettingsVariableGuid, Hex("00")); },
       .verify =
           [&] {
-            EXPECT_EQ(status.IsError(), firmware.memory.allocation_failed());
+            saved_without_comparing += !status.IsError() && firmware.memory.allocation_failed();
             EXPECT_THAT(firmware.variables.Data(u"VTx", kSettingsVariableGuid),
                         IsBytes(status.IsError() ? "01 02" : "00 02"));
           },
   });
+  EXPECT_EQ(saved_without_comparing, 1U);
 }
 
 }  // namespace
