@@ -1,8 +1,8 @@
 #include "drivers/boot-order/node_match.h"
 
 #include "drivers/boot-order/category_node.h"
-#include "lib/boot-manager/availability.h"
 #include "lib/boot-manager/short_form.h"
+#include "lib/uefi/availability.h"
 
 namespace qv::boot_order {
 namespace {
