@@ -4,6 +4,7 @@ import struct
 
 import pytest
 
+from tools.accounts import Account, enrol
 from tools.setup_menu import SetupMenu, asking_for_setup, in_the_factory
 from tools.variable_store import SETTINGS_VARIABLE
 
@@ -157,3 +158,28 @@ def test_the_administrator_password_is_created_changed_and_removed(start_machine
         type_twice("your new password", new)
         save_and_return(new)
     machine.wait_for_screen("Create BIOS Administrator Password")
+
+
+def test_security_defaults_are_restored_for_the_administrator_only(start_machine):
+    strict = asking_for_setup().set("QV_SecurityOptions", SETTINGS_VARIABLE, b"\x14" + bytes(15))
+    enrol(strict, Account("AdminPW", "secret12"))
+    machine = start_machine(variables=strict)
+    answer(machine, "Administrator", "secret12")
+    setup = SetupMenu(machine)
+
+    def restore_with(password):
+        setup.open("Security", "Restore Security Settings")
+        machine.choose("Yes")
+        answer(machine, "Enter BIOS Administrator Password", password)
+
+    def minimum_length():
+        return machine.stored_variables().get("QV_SecurityOptions", SETTINGS_VARIABLE)[0]
+
+    restore_with("wrong")
+    dismiss(machine, "Invalid Credentials")
+    machine.wait_for_screen("Password Policies")
+    assert minimum_length() == 20
+
+    restore_with("secret12")
+    machine.wait_until(machine.reset_count, "the restart")
+    assert minimum_length() == 8
