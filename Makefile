@@ -4,6 +4,7 @@
 # make host-tests     [ONLY=<regular expression for CTest>]
 # make machine-tests  [ONLY=<expression for pytest -k>]
 # make fuzz           [SECONDS=<for each target; 0 is brief and repeatable>] [ONLY=<regular expression>]
+# make bench          boot time, flash records and image sizes
 # make lint           formatting and static checks
 # make format         reformat the sources
 
@@ -16,7 +17,7 @@ SECONDS := 60
 RUN := $(PYTHON) -m tools.run --board '$(BOARD)' $(if $(DISK),--disk '$(DISK)') \
        $(if $(filter-out 0,$(FRESH)),--fresh)
 
-.PHONY: build run test host-tests machine-tests fuzz lint format configure
+.PHONY: build run test host-tests machine-tests fuzz bench lint format configure
 
 build: configure
 	@$(NINJA) images
@@ -42,6 +43,10 @@ machine-tests: configure
 fuzz: configure
 	@$(NINJA) fuzz-targets
 	@$(PYTHON) -m tools.fuzz -j $(JOBS) --seconds '$(SECONDS)' --only '$(ONLY)'
+
+bench: configure
+	@$(NINJA) images Stopwatch FloorBootManager
+	@$(PYTHON) -m tools.bench
 
 # The static checks read generated headers, so they follow the build.
 lint: configure

@@ -14,6 +14,7 @@ from pathlib import Path
 PAGE_SIZE = 0x1000
 FILE_ALIGNMENT = 0x200
 HEADERS_SIZE = 0x200
+CODE_LIMIT = 90 * 1024
 
 ELF_SECTION_ALLOCATED = 0x2
 ELF_SECTION_NO_BITS = 8
@@ -123,6 +124,11 @@ def check_stack_frames(elf: Elf, limit: int) -> None:
             raise ConversionError(f"{function} has a stack frame of {size} bytes (limit {limit})")
 
 
+def check_code_size(elf: Elf) -> None:
+    if (size := elf.sections[".text"].size) > CODE_LIMIT:
+        raise ConversionError(f"the image has {size} bytes of code (limit {CODE_LIMIT})")
+
+
 def check_nothing_is_lost(elf: Elf) -> None:
     known = ELF_LOADER_TABLES.union(*(parts for _, _, parts in LAYOUT))
     for name, section in elf.sections.items():
@@ -181,6 +187,7 @@ def optional_header(sections: list[PeSection], entry: int, subsystem: int) -> by
 
 def convert(elf: Elf, subsystem: int) -> bytes:
     check_nothing_is_lost(elf)
+    check_code_size(elf)
     sections = list(program_sections(elf))
     blocks = relocation_blocks(list(elf.relocations()))
     sections.append(PeSection(".reloc", DISCARDABLE_DATA, end_of(sections[-1]), len(blocks), blocks))

@@ -125,6 +125,10 @@ def edit_flash(flash: bytes, drop: Collection[str], add: Iterable[File]) -> byte
     return outer.pack() + flash[outer.size :]
 
 
+def board_flash(stock: bytes, files: Iterable[File]) -> bytes:
+    return edit_flash(stock, REPLACED_STOCK_FILES | UNUSED_STOCK_FILES, files)
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("stock", type=Path)
@@ -133,8 +137,7 @@ def main() -> None:
     arguments = parser.parse_args()
 
     files = [load_file(path) for path in arguments.descriptions]
-    drop = REPLACED_STOCK_FILES | UNUSED_STOCK_FILES
-    arguments.output.write_bytes(edit_flash(arguments.stock.read_bytes(), drop, files))
+    arguments.output.write_bytes(board_flash(arguments.stock.read_bytes(), files))
 
 
 if __name__ == "__main__":
