@@ -33,7 +33,7 @@ set(QV_HOST_FLAVOURS host fuzz)
 set(QV_FLAVOURS firmware ${QV_HOST_FLAVOURS})
 
 set(QV_firmware_FLAGS
-  -Os -ffreestanding -fpie -fvisibility=hidden -fno-exceptions -fno-rtti -fno-threadsafe-statics
+  -Oz -ffreestanding -fpie -fvisibility=hidden -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-c++-static-destructors -fno-stack-protector -mno-red-zone -fcf-protection=none
   -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -fstack-size-section)
 
