@@ -1,7 +1,8 @@
 """Measures boot time, flash wear and image size: `make bench`.
 
-Four machines with the same hardware boot the same loader, each from its own firmware. Time is
-counted in instructions, so the figures repeat whatever the host's load.
+Four machines with the same hardware boot the same loader, each from its own firmware: first with
+nothing but a disk, then with devices that the fast path need not connect. Time is counted in
+instructions, so the figures repeat whatever the host's load.
 """
 
 import re
@@ -12,7 +13,7 @@ from pathlib import Path
 
 from tools import disks, elf_to_pe, flash_image, paths
 from tools.commands import run
-from tools.devices import NetworkCard, Sata, UsbController
+from tools.devices import Device, NetworkCard, Sata, UsbController
 from tools.emulator import Hardware
 from tools.machine import Machine
 from tools.variable_store import SETTINGS_VARIABLE, VariableStore
@@ -67,11 +68,10 @@ def boot_again(machine: Machine) -> Boot:
     return Boot((end - start) / TICKS_PER_SECOND, bool(fast_path), [r.name for r in records])
 
 
-def settled_boot(contender: Contender, disk: Path) -> Boot:
+def settled_boot(contender: Contender, devices: list[Device]) -> Boot:
     variables = VariableStore()
     if contender.boot_options:
         variables.set("QV_BootOptions", SETTINGS_VARIABLE, contender.boot_options)
-    devices = [Sata(disk), UsbController(), NetworkCard()]
     hardware = Hardware(contender.firmware, devices, counted_time=True)
     machine = Machine(hardware, variables, FOLDER / contender.name.replace(" ", "-"))
     try:
@@ -85,15 +85,19 @@ def settled_boot(contender: Contender, disk: Path) -> Boot:
     return boot
 
 
-def print_boots(contenders: list[Contender], boots: list[Boot]) -> None:
-    print(f"{'Reset to loader':16}{'seconds':>8}{'of stock':>10}  {'target':13}flash records")
+def compare(title: str, contenders: list[Contender], devices: list[Device]) -> None:
+    """The first contender is the one that the others are measured against."""
+    with ThreadPoolExecutor() as pool:
+        boots = list(pool.map(lambda contender: settled_boot(contender, devices), contenders))
+    print(f"{title:20}{'seconds':>8}{'of stock':>10}  {'target':13}flash records")
     for contender, boot in zip(contenders, boots):
         share = boot.seconds / boots[0].seconds
         verdict = ""
         if contender.target:
             verdict = f"{contender.target:.2f} {'met' if share <= contender.target else 'MISSED'}"
         records = f"{len(boot.records)}: {', '.join(dict.fromkeys(boot.records))}"
-        print(f"{contender.name:16}{boot.seconds:8.2f}{share:10.3f}  {verdict:13}{records}")
+        print(f"{contender.name:20}{boot.seconds:8.2f}{share:10.3f}  {verdict:13}{records}")
+    print(flush=True)
 
 
 def code_size(image: Path) -> int:
@@ -110,17 +114,17 @@ def print_sizes() -> None:
 def main() -> None:
     shutil.rmtree(FOLDER, ignore_errors=True)
     FOLDER.mkdir()
-    disk = loader_disk()
+    disk = Sata(loader_disk())
     contenders = [
         Contender("stock firmware", paths.STOCK_FIRMWARE),
         Contender("floor", floor_firmware()),
         Contender("full path", paths.board_image(), FAST_BOOT_OFF, target=1.00),
         Contender("fast path", paths.board_image(), FAST_BOOT_ON, target=0.90),
     ]
-    with ThreadPoolExecutor() as pool:
-        boots = list(pool.map(lambda contender: settled_boot(contender, disk), contenders))
-    print_boots(contenders, boots)
-    print()
+    print("Emulated time from reset to loader, and writes to flash, on a settled boot.")
+    print("MTC is the stock core's boot counter.\n")
+    compare("One disk", contenders, [disk])
+    compare("Disk, USB, network", contenders, [disk, UsbController(), NetworkCard()])
     print_sizes()
 
 
