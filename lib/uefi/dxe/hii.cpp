@@ -9,6 +9,14 @@ namespace {
 constexpr HiiPackageHeader kEndPackage{sizeof(HiiPackageHeader), HiiPackageType::kEnd};
 constexpr char kTagSeparator = ';';
 
+// For a buffer that is about to be filled: a package list runs to hundreds of kilobytes.
+template <class T>
+Result<PoolVector<T>> AllocateUnset(size_t count) {
+  PoolVector<T> room;
+  TRY(room.Reserve(count));
+  return PoolVector<T>::Adopt(room.Release(), count);
+}
+
 // Runs `call(buffer, &size_in_bytes)` twice: to learn the size, then to fill a buffer of it.
 template <class T, class Call>
 Result<PoolVector<T>> FetchSized(Call call) {
@@ -17,7 +25,7 @@ Result<PoolVector<T>> FetchSized(Call call) {
   size_t size = 0;
   const Status probe = call(&placeholder, &size);
   if (probe != Status::kBufferTooSmall) TRY(probe);
-  auto buffer = TRY(PoolVector<T>::Allocate(size / sizeof placeholder));
+  auto buffer = TRY(AllocateUnset<T>(size / sizeof placeholder));
   if (!buffer.empty()) TRY(call(buffer.data(), &size));
   return buffer;
 }
@@ -69,11 +77,10 @@ Result<StringId> StoreInEveryLanguage(HiiHandle handle, StringId id, CText text)
 Result<PoolBytes> BuildPackageList(const Guid& guid, std::initializer_list<Bytes> packages) {
   HiiPackageListHeader header{guid, sizeof header + sizeof kEndPackage};
   for (const Bytes package : packages) header.length += package.size();
-  PoolBytes list;
-  TRY(list.Reserve(header.length));
-  TRY(list.AppendAll(BytesOf(header)));
-  for (const Bytes package : packages) TRY(list.AppendAll(package));
-  TRY(list.AppendAll(BytesOf(kEndPackage)));
+  PoolBytes list = TRY(AllocateUnset<uint8_t>(header.length));
+  uint8_t* next = std::ranges::copy(BytesOf(header), list.begin()).out;
+  for (const Bytes package : packages) next = std::ranges::copy(package, next).out;
+  std::ranges::copy(BytesOf(kEndPackage), next);
   return list;
 }
 
