@@ -8,6 +8,7 @@
 #include "lib/uefi/dxe/device_path.h"
 #include "qv/boot_devices.h"
 #include "uefi/disk.h"
+#include "uefi/pci.h"
 
 namespace qv::board {
 namespace {
@@ -54,9 +55,13 @@ bool ConnectIfFixedDisk(const LoadOptionRecord& option, const OrderRecords* reco
 
 }  // namespace
 
+// Every device of this board lies below a root bridge. Trying each handle in turn would offer each
+// device to all drivers a second time, and the many handles that are no devices as well.
 void ConnectAllDevices() {
   StartOptionRoms();
-  Ignore(ConnectAll());
+  for (const Handle bridge : HandlesWith<PciRootBridgeIoProtocol>().ValueOr({})) {
+    Ignore(ConnectRecursively(bridge));
+  }
 }
 
 void ConnectFirstFixedDisk() {
