@@ -37,6 +37,11 @@ UNUSED_STOCK_FILES = {
     "DnsDxe",
     "TcpDxe",
     "LogoDxe",
+    "DriverHealthManagerDxe",
+    "RamDiskDxe",
+    "VlanConfigDxe",
+    "BootGraphicsResourceTableDxe",
+    "VirtioFsDxe",
 }
 
 FILE_TYPES = {
@@ -84,7 +89,7 @@ def load_file(description_path: Path) -> File:
 
 def compress(data: bytes) -> bytes:
     """The firmware's decoder wants the real size where Python writes "unknown"."""
-    stream = lzma.compress(data, lzma.FORMAT_ALONE, preset=4)
+    stream = lzma.compress(data, lzma.FORMAT_ALONE, preset=6)
     return stream[:LZMA_PROPERTIES_SIZE] + struct.pack("<Q", len(data)) + stream[LZMA_HEADER_SIZE:]
 
 
