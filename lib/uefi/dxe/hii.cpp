@@ -78,9 +78,14 @@ Result<PoolBytes> BuildPackageList(const Guid& guid, std::initializer_list<Bytes
   HiiPackageListHeader header{guid, sizeof header + sizeof kEndPackage};
   for (const Bytes package : packages) header.length += package.size();
   PoolBytes list = TRY(AllocateUnset<uint8_t>(header.length));
-  uint8_t* next = std::ranges::copy(BytesOf(header), list.begin()).out;
-  for (const Bytes package : packages) next = std::ranges::copy(package, next).out;
-  std::ranges::copy(BytesOf(kEndPackage), next);
+  MutableBytes rest = list;
+  const auto append = [&rest](Bytes part) {
+    CopyMemBounded(rest, part);
+    rest = rest.subspan(part.size());
+  };
+  append(BytesOf(header));
+  for (const Bytes package : packages) append(package);
+  append(BytesOf(kEndPackage));
   return list;
 }
 
