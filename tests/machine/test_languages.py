@@ -8,7 +8,7 @@ from PIL import Image
 
 from tools.font_package import read_unifont
 from tools.setup_menu import SetupMenu, asking_for_setup
-from tools.variable_store import SETTINGS_VARIABLE
+from tools.variable_store import GLOBAL_VARIABLE, SETTINGS_VARIABLE
 
 UNIFONT = Path("/usr/share/unifont/unifont.hex")
 GLYPH_HEIGHT = 16
@@ -80,3 +80,12 @@ def test_the_chosen_language_is_spoken_everywhere(start_machine, language):
     machine.reset()
     expect_shown(machine, "dialog", language.dialog_title)
     assert "\ufff1" not in machine.transcript
+
+
+def test_the_values_of_system_information_reach_another_language(start_machine):
+    variables = asking_for_setup().set("PlatformLang", GLOBAL_VARIABLE, b"de-DE\0")
+    machine = start_machine(variables=variables)
+    machine.choose("Allgemein")
+    machine.wait_for_screen("Systeminformationen")
+    machine.choose("Systeminformationen")
+    machine.wait_for_screen("QV Reference Board", "QV0000001", "512 MB")
