@@ -1,8 +1,8 @@
 // Puts the texts that drivers publish into the form strings that show them.
 //
 // The HII database copies a whole language's strings to change one, and most boots never show a
-// form. So a text goes into English alone, and from there into the other languages when setup opens.
-// What a driver has written into the same string in between is therefore not overwritten.
+// form. So a text goes into English alone, and from there into the other languages when setup
+// opens. What a driver has written into the same string in between is therefore not overwritten.
 #include "qv/setting_strings.h"
 
 #include "board/platform/services.h"
