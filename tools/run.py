@@ -5,6 +5,7 @@ import contextlib
 import os
 import re
 import select
+import shutil
 import sys
 import termios
 import tty
@@ -16,11 +17,12 @@ from tools.devices import NetworkCard, Nvme, RandomSource, Sata
 from tools.emulator import Emulator, EmulatorError, Hardware
 from tools.linux_shell import PROMPT
 from tools.settings import boot_options
-from tools.variable_store import SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
 BOARDS = ("1", "2", "3")
 QUIT_KEY = b"\x1d"  # Ctrl-]
 POLL_INTERVAL = 0.02
+FULL_COLUMNS, FULL_ROWS = 100, 31  # What the firmware draws on unless it is told otherwise.
 RESTORE_TERMINAL = "\x1b[0m\x1b[?25h\r\n"
 
 # The defaults, but for a start-up delay that gives a person time to press a key.
@@ -102,13 +104,23 @@ def raw_terminal() -> Iterator[None]:
         termios.tcsetattr(sys.stdin, termios.TCSAFLUSH, saved)
 
 
+def prepare_variables(file: Path, fresh: bool) -> None:
+    if fresh or not file.exists():
+        store = VariableStore().set("QV_BootOptions", SETTINGS_VARIABLE, BOOT_OPTIONS_WITH_DELAY)
+    else:
+        store = VariableStore(file)
+    columns, rows = shutil.get_terminal_size(fallback=(FULL_COLUMNS, FULL_ROWS))
+    is_small = bytes([columns < FULL_COLUMNS or rows < FULL_ROWS])
+    if store.get("SmallTerminal", BOARD_VARIABLE) != is_small:
+        store.set("SmallTerminal", BOARD_VARIABLE, is_small)
+    store.save(file)
+
+
 def boot(board: int, disk: Path | None, fresh: bool, state: Path) -> None:
     folder = state / f"board-{board}"
     folder.mkdir(parents=True, exist_ok=True)
     variables = folder / "vars.fd"
-    if fresh or not variables.exists():
-        store = VariableStore().set("QV_BootOptions", SETTINGS_VARIABLE, BOOT_OPTIONS_WITH_DELAY)
-        store.save(variables)
+    prepare_variables(variables, fresh)
 
     hardware = Hardware(
         paths.board_image(board),
@@ -116,7 +128,7 @@ def boot(board: int, disk: Path | None, fresh: bool, state: Path) -> None:
         window=bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")),
     )
     print(f"Starting board {board}. F10 opens setup, F11 recovery. Press Ctrl-] here to quit.")
-    print("Settings are kept between runs (FRESH=1 starts over); changes to the disk are not.")
+    print("Settings are kept between runs (FRESH=1 starts over); disk changes are not.")
     emulator = Emulator(hardware, variables, folder)
     with contextlib.closing(emulator), raw_terminal():
         Relay(emulator).run()

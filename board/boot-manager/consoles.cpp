@@ -1,8 +1,8 @@
 #include "board/boot-manager/consoles.h"
 
 #include "board/pci.h"
+#include "board/variables.h"
 #include "lib/boot-manager/connect.h"
-#include "lib/uefi/variables.h"
 
 namespace qv::board {
 namespace {
@@ -30,6 +30,17 @@ Status EnableLpcBridge() {
   return bridge->WriteConfig(bridge, PciWidth::kUint16, kCommand, 1, &command);
 }
 
+// The console starts with the largest text mode that all its devices claim, and the serial port
+// cannot know the size of the terminal at its other end.
+void FitSmallTerminal() {
+  constexpr Variable<Boolean> kSmallTerminalVariable{u"SmallTerminal", kBoardVariableGuid};
+  constexpr size_t kMode80By25 = 0;
+  SimpleTextOutputProtocol* console = System().console_out;
+  if (console && ReadVariable(kSmallTerminalVariable).ValueOr(false)) {
+    Ignore(console->SetMode(console, kMode80By25));
+  }
+}
+
 }  // namespace
 
 Status ConnectConsoles() {
@@ -46,6 +57,7 @@ Status ConnectConsoles() {
   for (const DevicePath device : {screen.view(), serial.view(), keyboard.view()}) {
     Ignore(ConnectDevicePath(device));
   }
+  FitSmallTerminal();
   return Status::kSuccess;
 }
 
