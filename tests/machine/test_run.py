@@ -5,6 +5,7 @@ import pty
 import select
 import subprocess
 import sys
+import termios
 import time
 
 import pytest
@@ -12,16 +13,18 @@ import pytest
 from tools import paths
 from tools.linux_shell import PROMPT
 from tools.machine import TIMEOUT
-from tools.terminal import Terminal
+from tools.terminal import Screen, Terminal
 
 RUN = [sys.executable, "-m", "tools.run"]
 QUIT = "\x1d"
+F10 = "\x1b[21~"
 
 
 class Person:
-    def __init__(self, *options):
+    def __init__(self, *options, rows=40, columns=120):
         self._terminal = Terminal()
         self._ours, theirs = pty.openpty()
+        termios.tcsetwinsize(theirs, (rows, columns))
         self.process = subprocess.Popen(
             [*RUN, *options],
             cwd=paths.REPOSITORY,
@@ -39,6 +42,9 @@ class Person:
         self.process.kill()
         self.process.wait()
         os.close(self._ours)
+
+    def screen(self) -> Screen:
+        return self._terminal.screen()
 
     def answer(self, text: str, keys: str) -> None:
         """Waits for `text`, then types `keys`."""
@@ -62,6 +68,14 @@ def test_it_ends_in_the_shell_and_keeps_settings(tmp_path):
         person.answer(PROMPT, "efibootmgr; poweroff\r")
         person.answer("Timeout: 77", "")
         assert person.process.wait(TIMEOUT) == 0
+
+
+def test_f10_opens_a_setup_that_fits_a_small_terminal(tmp_path):
+    with Person("--state", tmp_path, rows=24, columns=80) as person:
+        person.answer("F10 Setup", F10)
+        person.answer("leaving", "")
+        rows = person.screen().rows
+        assert max(map(len, rows)) == 80 and not any(rows[25:])
 
 
 @pytest.mark.parametrize(

@@ -14,10 +14,11 @@
 namespace qv::settings_client {
 namespace {
 
-constexpr const char* kUsage = R"(usage: qv-settings dump            print every setting
-       qv-settings apply [-p] FILE  set those in FILE, written like the dump; -p asks for the
-                                    administrator password
-       qv-settings set-password     set, change or remove the administrator password
+constexpr const char* kUsage = R"(usage:
+  qv-settings dump             print every setting
+  qv-settings apply [-p] FILE  set those in FILE, written like the dump;
+                               -p asks for the administrator password
+  qv-settings set-password     set, change or remove the administrator password
 Passwords are read from standard input, one a line.
 )";
 constexpr int kExitUsage = 2;
