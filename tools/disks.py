@@ -23,7 +23,6 @@ SECTOR_SIZE = 512
 FIRST_PARTITION_SECTOR = MEGABYTE // SECTOR_SIZE
 
 GPT_SYSTEM_PARTITION = "C12A7328-F81F-11D2-BA4B-00A0C93EC93B"
-GPT_BASIC_DATA = "EBD0A0A2-B9E5-4433-87C0-68B6B72699C7"
 MBR_SYSTEM_PARTITION = 0xEF
 MBR_NTFS = 0x07
 MBR_SIGNATURE_OFFSET = 440
@@ -102,12 +101,6 @@ def iso_image(path: Path, files: Files) -> Path:
         fat_image(Path(folder, "efi.img"), files, spare_megabytes=1)
         run("xorriso", "-as", "mkisofs", "-e", "efi.img", "-no-emul-boot", "-o", path, folder)
     return path
-
-
-def list_files(image: Path, start_sector: int = 0) -> list[str]:
-    """The paths in the FAT file system that begins at `start_sector`."""
-    listing = run("mdir", "-/", "-b", "-i", f"{image}@@{start_sector * SECTOR_SIZE}", "::")
-    return [line.removeprefix("::/") for line in listing.decode().splitlines()]
 
 
 def read_file(image: Path, name: str, start_sector: int = 0) -> bytes:

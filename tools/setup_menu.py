@@ -10,13 +10,7 @@
 
 from tools.machine import Machine
 from tools.terminal import Screen
-from tools.variable_store import (
-    BOARD_VARIABLE,
-    BOOT_ACCESS,
-    GLOBAL_VARIABLE,
-    NON_VOLATILE,
-    VariableStore,
-)
+from tools.variable_store import BOARD_VARIABLE, GLOBAL_VARIABLE, PRE_BOOT_ONLY, VariableStore
 
 FIRST_PAGE = "QV Setup"
 TITLE_ROW = 1
@@ -30,7 +24,7 @@ def asking_for_setup(variables: VariableStore | None = None) -> VariableStore:
 
 def in_the_factory() -> VariableStore:
     """Variables that bypass the prompts, without which the machine-unique data are hidden."""
-    return VariableStore().set("PromptBypass", BOARD_VARIABLE, b"\1", NON_VOLATILE | BOOT_ACCESS)
+    return VariableStore().set("PromptBypass", BOARD_VARIABLE, b"\1", PRE_BOOT_ONLY)
 
 
 def title_of(screen: Screen) -> str:

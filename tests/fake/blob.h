@@ -37,6 +37,8 @@ Record RecordIn(BlobView bytes, size_t offset = 0) {
   return record;
 }
 
+inline Blob Ascii(std::string_view text) { return {text.begin(), text.end()}; }
+
 // UTF-16LE without and with a terminator.
 Blob Utf16(std::u16string_view text);
 Blob Utf16Z(std::u16string_view text);

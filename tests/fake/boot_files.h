@@ -14,8 +14,6 @@ inline Blob Sparse(size_t size, std::initializer_list<std::pair<size_t, Blob>> p
   return bytes;
 }
 
-inline Blob Ascii(std::string_view text) { return {text.begin(), text.end()}; }
-
 // Just the headers, by default those of an x86-64 application.
 inline Blob PeImage(uint16_t machine = 0x8664, uint16_t subsystem = 10) {
   return Sparse(0x80 + 264, {{0, Ascii("MZ")},

@@ -23,7 +23,6 @@ class Console : public Component<Console> {
   void Type(std::u16string_view text);
   // A key that is in the keyboard's buffer already.
   void PressAhead(InputKey key) { buffer_.push_back(key); }
-  size_t keys_left() const { return buffer_.size() + script_.size(); }
 
   // What the screen shows now, without trailing blanks.
   std::u16string Row(size_t row) const;

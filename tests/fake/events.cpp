@@ -14,18 +14,11 @@ constexpr Duration kTimerTick = std::chrono::milliseconds(10);
 
 void Events::SignalGroup(const Guid& group) {
   signalled_groups_.push_back(group);
-  for (const auto& [observed, observer] : observers_) {
-    if (observed == group) observer();
-  }
   // UEFI leaves the order open; the core that we run on notifies the newest member first.
   for (auto member = events_.rbegin(); member != events_.rend(); ++member) {
     if (member->second.group == group) Mark(member->first);
   }
   RunPending();
-}
-
-void Events::OnGroup(const Guid& group, std::function<void()> observer) {
-  observers_.emplace_back(group, std::move(observer));
 }
 
 size_t Events::TimesSignalled(const Guid& group) const {
@@ -78,7 +71,6 @@ void Events::PowerOn() {
   events_.clear();
   pending_.clear();
   signalled_groups_.clear();
-  observers_.clear();
 }
 
 Tpl Events::RaiseTpl(Tpl tpl) {

@@ -16,8 +16,6 @@ class Events : public Component<Events> {
  public:
   Tpl tpl() const { return tpl_; }
   void SignalGroup(const Guid& group);
-  // Runs `observer` each time the group is signalled, before its members are notified.
-  void OnGroup(const Guid& group, std::function<void()> observer);
   size_t TimesSignalled(const Guid& group) const;
   // The levels of the group's members, in the order in which they joined.
   std::vector<Tpl> MembersOf(const Guid& group) const;
@@ -67,7 +65,6 @@ class Events : public Component<Events> {
   uintptr_t last_handle_ = 0;
   std::list<EventHandle> pending_;
   std::vector<Guid> signalled_groups_;
-  std::list<std::pair<Guid, std::function<void()>>> observers_;
 };
 
 }  // namespace qv::fake

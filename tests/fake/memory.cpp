@@ -91,10 +91,6 @@ bool Memory::HoldsOrHeld(BlobView secret) const {
   return std::ranges::any_of(freed_, [&](const Blob& bytes) { return Contains(bytes, secret); });
 }
 
-void Memory::KeepLivePool() {
-  for (auto& [start, block] : pool_) block.must_be_freed = false;
-}
-
 void Memory::ReportLeaks() const {
   for (const auto& [start, block] : pool_) {
     if (!block.must_be_freed) continue;

@@ -31,13 +31,10 @@ class Memory : public Component<Memory> {
   // Pages below 4 GB that belong to the test. They are zeroed, and listed in the memory map.
   std::span<uint8_t> AddPages(MemoryType type, size_t pages, uint64_t attribute = kMemoryWriteBack);
 
-  size_t live_pool_blocks() const { return pool_.size(); }
   // The type of the pool block or the pages that hold `address`.
   MemoryType TypeOf(const void* address) const;
   // Whether live pool or pages hold these bytes, or any did when they were freed.
   bool HoldsOrHeld(BlobView secret) const;
-  // Exempts all pool that is live now from the leak report, for records that are meant to stay.
-  void KeepLivePool();
 
   // Boot-services and SMM pool that nobody freed. Other types are meant to outlive their driver.
   void ReportLeaks() const;

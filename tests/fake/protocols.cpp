@@ -93,12 +93,6 @@ Handle Protocols::InstallDevicePath(BlobView path, Handle handle) {
   return Install(DevicePathProtocol::kGuid, copy.data(), handle);
 }
 
-size_t Protocols::WaitersFor(const Guid& protocol) const {
-  return std::ranges::count_if(registrations_, [&](const Registration& registration) {
-    return registration.protocol == protocol && Events::Get().Exists(registration.event);
-  });
-}
-
 void Protocols::PowerOn() {
   Clear();
   registrations_.clear();

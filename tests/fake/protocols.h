@@ -89,8 +89,6 @@ class Protocols : public HandleDatabase, public Component<Protocols> {
 
   // Installs a copy of a device path.
   Handle InstallDevicePath(BlobView path, Handle handle = nullptr);
-  // How many open events wait for the protocol.
-  size_t WaitersFor(const Guid& protocol) const;
 
   void PowerOn();
 

@@ -29,8 +29,6 @@ Status Smm::EnterSleep(SleepType type) { return Dispatch(type, nullptr, nullptr)
 
 Status Smm::PressPowerButton() { return Dispatch(DispatchPhase::kEntry, nullptr, nullptr); }
 
-void Smm::RaiseRootSmi() { (void)Dispatch(Root{}, nullptr, nullptr); }
-
 void Smm::Lock() {
   if (!Has<SmmEndOfDxeProtocol>()) InstallMarker<SmmEndOfDxeProtocol>();
   InstallMarker<SmmReadyToLockProtocol>();

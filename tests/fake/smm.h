@@ -27,8 +27,6 @@ class Smm : public HandleDatabase, public Component<Smm> {
   Status RaiseSoftwareSmi(uint8_t command, size_t cpu = 0);
   Status EnterSleep(SleepType type);
   Status PressPowerButton();
-  // Runs the root handlers only.
-  void RaiseRootSmi();
   size_t handler_count() const { return handlers_.size(); }
 
   // Installs the markers of End-of-DXE and then of ready-to-lock.

@@ -41,11 +41,7 @@ void Variables::CutPowerAtWrite(size_t n) {
 }
 
 void Variables::FailWritesOf(Name name, Status status) {
-  failing_writes_.emplace(failing_writes_.begin(), name, status);
-}
-
-void Variables::FailReadsOf(Name name, Status status) {
-  failing_reads_.emplace(failing_reads_.begin(), name, status);
+  failing_writes_.insert_or_assign(std::u16string(name), status);
 }
 
 std::vector<std::u16string> Variables::WrittenNames() const {
@@ -59,14 +55,12 @@ void Variables::PowerOn() {
   at_runtime_ = false;
   writes_until_failure_ = 0;
   failing_writes_.clear();
-  failing_reads_.clear();
   writes.clear();
 }
 
 Status Variables::GetVariable(const char16_t* name, const Guid* vendor,
                               VariableAttributes* attributes, size_t* size, void* data) {
   if (!name || !vendor || !size) return Status::kInvalidParameter;
-  if (Status failure = FailureFor(failing_reads_, name); failure.IsError()) return failure;
   const StoredVariable* variable = Find(name, *vendor);
   if (!variable || !IsVisible(*variable)) return Status::kNotFound;
   if (attributes) *attributes = variable->attributes;
@@ -100,20 +94,14 @@ Status Variables::SetVariable(const char16_t* name, const Guid* vendor,
   return Status::kSuccess;
 }
 
-Status Variables::FailureFor(const Failures& failures, Name name) {
-  for (const auto& [failing, status] : failures) {
-    if (failing == name) return status;
-  }
-  return Status::kSuccess;
-}
-
 bool Variables::IsVisible(const StoredVariable& variable) const {
   return !at_runtime_ || (variable.attributes & kRuntimeAccess);
 }
 
 Status Variables::InjectedWriteFailure(Name name) {
   if (writes_until_failure_ == 0 || --writes_until_failure_ != 0) {
-    return FailureFor(failing_writes_, name);
+    const auto failing = failing_writes_.find(std::u16string(name));
+    return failing == failing_writes_.end() ? Status::kSuccess : failing->second;
   }
   write_failed_ = true;
   if (!write_failure_) throw PowerCut{};

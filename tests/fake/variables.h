@@ -2,6 +2,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,8 @@ class Variables : public Component<Variables> {
   void FailWrite(size_t n, Status status = Status::kDeviceError);
   void CutPowerAtWrite(size_t n);
   bool write_failed() const { return write_failed_; }
-  // Every access to a variable of that name fails, until it is called again with kSuccess.
+  // Every write of a variable of that name fails, until it is called again with kSuccess.
   void FailWritesOf(Name name, Status status = Status::kWriteProtected);
-  void FailReadsOf(Name name, Status status = Status::kDeviceError);
 
   std::vector<std::u16string> WrittenNames() const;
   // From now on only variables with runtime access can be seen or written.
@@ -85,9 +85,6 @@ class Variables : public Component<Variables> {
   std::vector<StoredVariable> writes;
 
  private:
-  using Failures = std::vector<std::pair<std::u16string, Status>>;
-
-  static Status FailureFor(const Failures& failures, Name name);
   bool IsVisible(const StoredVariable& variable) const;
   Status InjectedWriteFailure(Name name);
   Status CheckWrite(const StoredVariable& wanted) const;
@@ -97,8 +94,7 @@ class Variables : public Component<Variables> {
   size_t writes_until_failure_ = 0;
   std::optional<Status> write_failure_;  // Without one, the power is cut.
   bool write_failed_ = false;
-  Failures failing_writes_;
-  Failures failing_reads_;
+  std::map<std::u16string, Status> failing_writes_;
 };
 
 }  // namespace qv::fake

@@ -3,6 +3,7 @@
 #include "lib/ifr/opcodes.h"
 #include "qv/setup_forms.h"
 #include "qv/setup_front_end.h"
+#include "tests/fake/callback_registry.h"
 #include "tests/fake/dialogs.h"
 #include "tests/fuzz/harness.h"
 
@@ -20,21 +21,17 @@ class Surroundings : public Component<Surroundings> {
         Join({Hex("01 86 0E00 0000"), label, Hex("0E00"), label, Hex("FFFF"), Hex("29 02")});
     form_set = firmware.hii.Add({.languages = {{"en-US", {{1, u"English"}}}},
                                  .packages = {Package(HiiPackageType::kForms, form)}});
-    firmware.protocols.Install(&registry_);
+    registry.Install();
     firmware.protocols.Install(&form_sets_);
     firmware.protocols.Install(&describer_);
     firmware.protocols.Install(&writer_);
   }
 
   HiiHandle form_set;
-  QuestionHandler on_export = nullptr;
+  CallbackRegistry registry;
   Blob file;
 
  private:
-  Status Register(uint64_t, QuestionHandler handler) {
-    on_export = handler;
-    return Status::kSuccess;
-  }
   HiiHandle FormSetHandle(const Guid*) { return form_set; }
   // The record chooses how long its description is.
   Status Describe(const AuditLogRecord* record, size_t, char16_t** text) {
@@ -47,7 +44,6 @@ class Surroundings : public Component<Surroundings> {
     return Status::kSuccess;
   }
 
-  SetupCallbackRegistryProtocol registry_{.Register = kService<&Surroundings::Register>};
   SetupFormSetHandleProtocol form_sets_{.GetFormSetHiiHandle =
                                             kService<&Surroundings::FormSetHandle>};
   EventLogDescriberProtocol describer_{kService<&Surroundings::Describe>};
@@ -99,7 +95,8 @@ void Run(Firmware& firmware, const Blob& input) {
   firmware.protocols.InstallMarker<SetupFormRefreshProtocol>();
   Check(LinesIn(firmware.hii.Forms(around.form_set)) == ExpectedLines(input), "a line a record");
 
-  Check(!around.on_export(nullptr).IsError() && !around.file.empty(), "the log is exported");
+  const QuestionHandler on_export = around.registry.handlers.begin()->second;
+  Check(!on_export(nullptr).IsError() && !around.file.empty(), "the log is exported");
   Check(!Contains(around.file, Blob(2, Memory::kPoison)), "the file holds no fresh pool");
   Check(firmware.variables.writes.empty(), "the log is only read");
 }

@@ -22,7 +22,6 @@ void Run(Firmware& firmware, const Blob& input);
 std::vector<Blob> Split(const Blob& input, size_t at_least = 1);
 Blob Pieces(const std::vector<Blob>& pieces);
 
-inline Blob Ascii(std::string_view text) { return {text.begin(), text.end()}; }
 inline Blob Copy(BlobView bytes) { return {bytes.begin(), bytes.end()}; }
 inline Blob After(const Blob& bytes, size_t count) {
   return Copy(BlobView(bytes).subspan(std::min(count, bytes.size())));

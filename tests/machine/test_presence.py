@@ -4,9 +4,8 @@ import re
 
 import pytest
 
-from tools.variable_store import BOARD_VARIABLE, SETTINGS_VARIABLE, VariableStore
+from tools.variable_store import BOARD_VARIABLE, PRE_BOOT_ONLY, SETTINGS_VARIABLE, VariableStore
 
-PRE_BOOT_ONLY = 3
 RESET_TITLE = "Security Feature Reset Request"
 PRESENCE_TITLE = "Physical Presence Interface"
 

@@ -15,10 +15,9 @@ char16_t* EFIAPI ConvertToText(const DevicePathProtocol* path, Boolean display_o
 }  // namespace
 
 void Listeners::Install(Firmware& firmware) {
-  static SetupCallbackRegistryProtocol registry{.Register = kService<&Listeners::Register>};
   static SettingStringProtocol strings{kService<&Listeners::Set>};
   static DevicePathToTextProtocol to_text{.ConvertDevicePathToText = ConvertToText};
-  firmware.protocols.Install(&registry);
+  registry.Install();
   firmware.protocols.Install(&strings);
   firmware.protocols.Install(&to_text);
   firmware.communication.OnMessage(kDisk0MapGuid, [this, &firmware](std::span<uint8_t> body) {
@@ -29,14 +28,8 @@ void Listeners::Install(Firmware& firmware) {
     EXPECT_TRUE(firmware.communication.InRegion(text, size));
     disk0_maps.push_back({RecordIn<uint32_t>(body), BlobAt(text, size)});
   });
-  handlers.clear();
   setting_strings.clear();
   disk0_maps.clear();
-}
-
-Status Listeners::Register(uint64_t question, QuestionHandler handler) {
-  handlers[question] = handler;
-  return Status::kSuccess;
 }
 
 Status Listeners::Set(SettingItem item, const char16_t* text) {

@@ -4,10 +4,10 @@
 #include "drivers/boot-order/sequara.h"
 #include "qv/fast_boot.h"
 #include "qv/setting_strings.h"
-#include "qv/setup_callbacks.h"
 #include "qv/smm_messages.h"
 #include "tests/fake/boot_list.h"
 #include "tests/fake/boot_variables.h"
+#include "tests/fake/callback_registry.h"
 #include "tests/fake/legacy_bios.h"
 #include "tests/fake/test.h"
 
@@ -46,12 +46,11 @@ class Listeners : public Component<Listeners> {
 
   void Install(Firmware& firmware);
 
-  std::map<uint64_t, QuestionHandler> handlers;
+  CallbackRegistry registry;
   std::map<uint32_t, std::u16string> setting_strings;
   std::vector<Disk0Map> disk0_maps;
 
  private:
-  Status Register(uint64_t question, QuestionHandler handler);
   Status Set(SettingItem item, const char16_t* text);
 };
 

@@ -79,7 +79,7 @@ class SetupListTest : public SequaraTest {
   Status Toggle(QuestionId question, uint16_t item) {
     IfrTypeValue value{.u16 = item};
     SetupCallbackArgs args{.question_id = question, .value = &value};
-    return listeners.handlers.at(question)(&args);
+    return listeners.registry.handlers.at(question)(&args);
   }
   Blob EnabledInBrowser(const char16_t* name) {
     return EnabledIn(RecordIn<BootOrderRecord>(browser.copies.at(name)));
@@ -189,8 +189,8 @@ TEST_F(SetupListTest, AHandlerRefusesWhatNamesNoEntryOfItsList) {
   OpenSetup();
   IfrTypeValue value{.u16 = 1};
   SetupCallbackArgs other_question{.question_id = kLegacy, .value = &value};
-  EXPECT_EQ(listeners.handlers[kUefi](&other_question), Status::kInvalidParameter);
-  EXPECT_EQ(listeners.handlers[kUefi](nullptr), Status::kInvalidParameter);
+  EXPECT_EQ(listeners.registry.handlers[kUefi](&other_question), Status::kInvalidParameter);
+  EXPECT_EQ(listeners.registry.handlers[kUefi](nullptr), Status::kInvalidParameter);
   for (const uint16_t item : {0, 2, 0x101})
     EXPECT_EQ(Toggle(kUefi, item), Status::kInvalidParameter);
   EXPECT_EQ(browser.copies[u"QV_UefiBootOrder"], Setting(u"QV_UefiBootOrder"));

@@ -118,7 +118,7 @@ TEST_F(StartTest, BuildsTheOrderWithNoneOfThePlatformsServicesAndATriggerThatCam
 
 TEST_F(StartTest, ThePlatformHearsOfTheHandlersOnlyWhenTheyAreRegistered) {
   Boot();
-  EXPECT_THAT(listeners.handlers, ElementsAre(testing::Key(0x3106), testing::Key(0x3107)));
+  EXPECT_THAT(listeners.registry.handlers, ElementsAre(testing::Key(0x3106), testing::Key(0x3107)));
   EXPECT_TRUE(boot_list.told_of_list_handlers);
 
   PowerOn();

@@ -4,6 +4,7 @@
 #include "drivers/event-log/chronwell.h"
 #include "qv/setup_forms.h"
 #include "qv/setup_front_end.h"
+#include "tests/fake/callback_registry.h"
 #include "tests/fake/dialogs.h"
 #include "tests/fake/test.h"
 
@@ -38,13 +39,12 @@ class Surroundings : public Component<Surroundings> {
   };
 
   void Install(Firmware& firmware) {
-    static SetupCallbackRegistryProtocol registry{kService<&Surroundings::Register>, {}, {}};
     static SetupFormSetHandleProtocol form_sets{.GetFormSetHiiHandle =
                                                     kService<&Surroundings::FormSetHandle>};
     static EventLogDescriberProtocol first{kService<&Surroundings::Describe<0>>};
     static EventLogDescriberProtocol second{kService<&Surroundings::Describe<1>>};
     static UsbFileWriterProtocol writer{{}, kService<&Surroundings::WriteFile>};
-    firmware.protocols.Install(&registry);
+    registry.Install();
     firmware.protocols.Install(&form_sets);
     firmware.protocols.Install(&first);
     firmware.protocols.Install(&second);
@@ -55,7 +55,6 @@ class Surroundings : public Component<Surroundings> {
         .packages = {Package(HiiPackageType::kForms,
                              Join({kFormStart, Hex("02 07 0200 0000 00"), kFormEnd}))},
     });
-    handlers.clear();
     files.clear();
   }
 
@@ -65,17 +64,12 @@ class Surroundings : public Component<Surroundings> {
   const Blob kFormEnd = Join({kLabel, Hex("FFFF 29 02")});
 
   HiiHandle main_form_set = nullptr;
-  std::map<uint64_t, QuestionHandler> handlers;
+  CallbackRegistry registry;
   std::array<Describer, 2> describers;
   std::map<std::u16string, Blob> files;
   Status write_status = Status::kSuccess;
 
  private:
-  Status Register(uint64_t question, QuestionHandler handler) {
-    handlers[question] = handler;
-    return Status::kSuccess;
-  }
-
   HiiHandle FormSetHandle(const Guid* guid) {
     return *guid == kMainFormSetGuid ? main_form_set : nullptr;
   }
@@ -136,7 +130,7 @@ class ChronwellTest : public FirmwareTest {
 
   Status Export() {
     dialogs.script = {kConfirmed};
-    return around.handlers.at(0x3108)(nullptr);
+    return around.registry.handlers.at(0x3108)(nullptr);
   }
 
   Surroundings around;

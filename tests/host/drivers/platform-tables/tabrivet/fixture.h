@@ -7,8 +7,6 @@ namespace qv::tabrivet {
 
 using namespace fake;
 
-inline Blob Ascii(std::string_view text) { return {text.begin(), text.end()}; }
-
 // A table as its compiler left it.
 inline Blob Table(std::string_view signature, const Blob& body = {}) {
   const uint32_t length = sizeof(AcpiTableHeader) + body.size();
