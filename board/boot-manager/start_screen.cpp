@@ -3,7 +3,7 @@
 #include "board/boot-manager/strings.h"
 #include "board/glyphs/text_metrics.h"
 #include "lib/driver-support/driver_strings.h"
-#include "lib/uefi/dxe/screen.h"
+#include "lib/uefi/dxe/console.h"
 #include "lib/uefi/hardware.h"
 #include "lib/uefi/plain_text.h"
 #include "lib/uefi/variables.h"
@@ -40,11 +40,6 @@ void PrintCentred(size_t row, TextColor color, CText text) {
   Ignore(Screen()->OutputString(Screen(), text.c_str()));
 }
 
-void BlankScreen() {
-  Ignore(Screen()->SetAttribute(Screen(), TextAttribute(TextColor::kLightGray, TextColor::kBlack)));
-  ClearScreen();
-}
-
 void ShowMessage(StringId message, StringId hint) {
   DriverStrings texts(kStringsGuid, strings::kPackages);
   Ignore(texts.Add());
@@ -53,12 +48,6 @@ void ShowMessage(StringId message, StringId hint) {
   Ignore(Screen()->EnableCursor(Screen(), false));
   PrintCentred(rows / 2 - 1, TextColor::kWhite, RowOf(texts, message));
   PrintCentred(rows - 2, TextColor::kLightGray, RowOf(texts, hint));
-}
-
-std::optional<InputKey> ReadKey() {
-  InputKey key{};
-  if (System().console_in->ReadKeyStroke(System().console_in, &key).IsError()) return std::nullopt;
-  return key;
 }
 
 StartRequest AwaitRequest(size_t seconds) {
@@ -88,8 +77,7 @@ void ShowStartScreen() { ShowMessage(strings::kBoardName, strings::kStartKeys); 
 
 void ClearScreenAndKeys() {
   BlankScreen();
-  while (ReadKey()) {
-  }
+  DiscardWaitingKeys();
 }
 
 StartRequest TakeOsRequest() {

@@ -31,7 +31,7 @@ Result<size_t> AskForChoice(Display& display, Box box, std::optional<size_t> tim
     TRY(display.Show(box));
 
     const InputKey key = TRY(keyboard.Wait());
-    if (key.scan_code == ScanCode::kEscape) return Status::kAborted;
+    if (key == kEscapeKey) return Status::kAborted;
     if (key == kEnterKey) return box.selected_item;
     const size_t selected = SelectionAfter(key, box.selected_item, box.items.size());
     if (selected != box.selected_item) keyboard.StopCountdown();

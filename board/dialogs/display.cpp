@@ -1,10 +1,9 @@
 #include "board/dialogs/display.h"
 
 #include "board/dialogs/strings.h"
-#include "lib/uefi/dxe/services.h"
+#include "lib/uefi/dxe/console.h"
 
 namespace qv::board {
-
 namespace {
 
 constexpr Guid kStringsGuid = "C7062EBD-4CA2-4E9E-A12B-BF91F0FA97C6"_guid;
@@ -34,9 +33,7 @@ void Display::Remove() {
 }
 
 void Display::Clear() {
-  SimpleTextOutputProtocol* console = System().console_out;
-  Ignore(console->SetAttribute(console, TextAttribute(TextColor::kLightGray, TextColor::kBlack)));
-  Ignore(console->ClearScreen(console));
+  BlankScreen();
   screen_.Clear();
   Remove();
 }

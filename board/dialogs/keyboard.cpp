@@ -1,5 +1,7 @@
 #include "board/dialogs/keyboard.h"
 
+#include "lib/uefi/dxe/console.h"
+
 namespace qv::board {
 namespace {
 
@@ -20,16 +22,13 @@ void Keyboard::StopCountdown() {
 
 Result<InputKey> Keyboard::Wait() {
   if (seconds_left_ == 0) return Status::kTimeout;
-  SimpleTextInputProtocol* input = System().console_in;
-  EventHandle events[] = {input->wait_for_key, timer_};
+  EventHandle events[] = {System().console_in->wait_for_key, timer_};
   size_t index = 0;
   TRY(BootServices().WaitForEvent(timer_ ? 2 : 1, events, &index));
 
-  InputKey key{};
-  if (events[index] != timer_)
-    return input->ReadKeyStroke(input, &key).IsError() ? InputKey{} : key;
+  if (events[index] != timer_) return ReadKey().value_or(InputKey{});
   if (--*seconds_left_ == 0) return Status::kTimeout;
-  return key;
+  return InputKey{};
 }
 
 }  // namespace qv::board

@@ -212,7 +212,11 @@ class Layout {
     for (const Row& row : upper_) PutCentred(cells_of(next++), row);
     for (const Row& row : lower_) {
       const std::span<Cell> cells = cells_of(next++);
-      row.style == Style::kButton ? PaintButtons(cells) : PutCentred(cells, row);
+      if (row.style == Style::kButton) {
+        PaintButtons(cells);
+      } else {
+        PutCentred(cells, row);
+      }
     }
     return canvas;
   }

@@ -132,7 +132,11 @@ void Screen::PaintRow(size_t row, std::span<const Cell> cells) {
 }
 
 void Screen::Close() {
-  background_.empty() ? Fill(frame_, kBlack) : Write(frame_, background_.data());
+  if (background_.empty()) {
+    Fill(frame_, kBlack);
+  } else {
+    Write(frame_, background_.data());
+  }
   background_ = {};
 }
 

@@ -107,7 +107,7 @@ Result<Entry> AskForText(Display& display, const Box& box, const EntryRules& rul
   while (true) {
     TRY(ShowEntry(display, box, rules, line, layouts));
     const InputKey key = TRY(keyboard.Wait());
-    if (key.scan_code == ScanCode::kEscape) return Status::kAborted;
+    if (key == kEscapeKey) return Status::kAborted;
     if (key == kEnterKey) return Entry{TRY(SecretText::CopyOf(line.text())), key};
     if (IsHotKey(rules.hot_keys, key.scan_code)) return Entry{.ending_key = {key.scan_code, 0}};
     if (key.character == u'\t') Ignore(layouts.Offer(display));

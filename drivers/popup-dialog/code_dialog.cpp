@@ -2,6 +2,7 @@
 
 #include "drivers/popup-dialog/code_entry.h"
 #include "lib/driver-support/random.h"
+#include "lib/uefi/dxe/console.h"
 #include "lib/uefi/dxe/events.h"
 #include "lib/uefi/format.h"
 
@@ -10,17 +11,7 @@ namespace {
 
 constexpr size_t kCountdownCapacity = 40;
 
-std::optional<InputKey> ReadCodeKey() {
-  InputKey key{};
-  if (System().console_in->ReadKeyStroke(System().console_in, &key).IsError()) return std::nullopt;
-  return key;
-}
-
-// Only what is typed once the box is up may answer it.
-void DiscardWaitingKeys() {
-  while (ReadCodeKey()) {
-  }
-}
+std::optional<InputKey> ReadCodeKey() { return ReadKey(); }
 
 class CodeBox {
  public:
@@ -49,7 +40,7 @@ class CodeBox {
     // The console delivers keys only at the lowest priority.
     const TplScope tpl(Tpl::kApplication);
     PromptBeep();
-    DiscardWaitingKeys();
+    DiscardWaitingKeys();  // Only what is typed once the box is up may answer it.
     Draw();
 
     Outcome outcome;

@@ -1,5 +1,6 @@
 #include "drivers/popup-dialog/key_dialog.h"
 
+#include "lib/uefi/dxe/console.h"
 #include "lib/uefi/dxe/events.h"
 #include "lib/uefi/format.h"
 
@@ -15,11 +16,10 @@ constexpr size_t kCountdownCapacity = 24;
 KeyIndex PollDialogKeys(std::span<const InputKey> keys) {
   // The console delivers keys only at the lowest priority.
   const TplScope tpl(Tpl::kApplication);
-  SimpleTextInputProtocol* input = System().console_in;
-  InputKey key{};
   for (int reads = 0; reads < kMaxReadsPerPoll; ++reads) {
-    if (input->ReadKeyStroke(input, &key).IsError()) break;
-    const auto match = std::find(keys.begin(), keys.end(), key);
+    const std::optional<InputKey> key = ReadKey();
+    if (!key) break;
+    const auto match = std::find(keys.begin(), keys.end(), *key);
     if (match != keys.end()) return match - keys.begin();
   }
   return std::nullopt;
@@ -83,7 +83,7 @@ Status AskForKey(const KeyQuestion& question, size_t& key_index) {
   factory.Waiting();
   const KeyIndex pressed = box.WaitForKey();
   factory.Running();
-  Ignore(System().console_out->ClearScreen(System().console_out));
+  ClearScreen();
   SetPromptFlag(false);
 
   key_index = pressed.value_or(question.keys.size());

@@ -7,7 +7,6 @@ namespace qv {
 
 inline constexpr uint32_t kDsdtSignature = Signature("DSDT");
 inline constexpr uint32_t kSsdtSignature = Signature("SSDT");
-inline constexpr uint32_t kFadtSignature = Signature("FACP");
 inline constexpr uint32_t kFacsSignature = Signature("FACS");
 
 // The start of every table but the FACS, which shares only the first two fields.

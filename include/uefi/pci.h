@@ -23,7 +23,6 @@ inline constexpr uint8_t kPciClassMassStorage = 0x01;
 inline constexpr uint8_t kPciSubclassSata = 0x06;
 inline constexpr uint8_t kPciSubclassNvme = 0x08;
 inline constexpr uint8_t kPciClassNetwork = 0x02;
-inline constexpr uint8_t kPciClassDisplay = 0x03;
 inline constexpr uint8_t kPciClassSerialBus = 0x0C;
 inline constexpr uint8_t kPciSubclassUsb = 0x03;
 

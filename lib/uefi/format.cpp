@@ -68,8 +68,9 @@ class Printer {
   void PutPadded(const Field& field, std::basic_string_view<Character> text) {
     const size_t end = length_ + field.width;
     while (!field.left_aligned && length_ + text.size() < end) Put(field.zero_padded ? u'0' : u' ');
-    for (const Character character : text)
+    for (const Character character : text) {
       Put(static_cast<std::make_unsigned_t<Character>>(character));
+    }
     while (length_ < end) Put(u' ');
   }
 

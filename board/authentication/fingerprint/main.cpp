@@ -75,7 +75,7 @@ class Fingerprint {
                             const FingerprintItemRecord* const* item_list, DialogLineList lines,
                             uint16_t* cursor, uint64_t* selected, Boolean show_items) {
     const InputKey key = std::exchange(Instance<Fingerprint>().key_for_screen_, {});
-    if (key.scan_code == ScanCode::kEscape) return Status::kAborted;
+    if (key == kEscapeKey) return Status::kAborted;
     const auto items = Elements(show_items ? item_list : nullptr);
     if (!items.empty()) {
       if (key.scan_code == ScanCode::kUp) *cursor += items.size() - 1;

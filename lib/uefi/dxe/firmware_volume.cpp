@@ -6,14 +6,6 @@
 
 namespace qv {
 
-Result<Handle> FindVolumeWithFile(const Guid& file) {
-  const HandleList volumes = TRY(HandlesWith<FirmwareVolume2Protocol>());
-  for (const Handle volume : volumes) {
-    if (VolumeHasFile(volume, file)) return volume;
-  }
-  return Status::kNotFound;
-}
-
 bool VolumeHasFile(Handle volume, const Guid& file) {
   auto* files = ProtocolOn<FirmwareVolume2Protocol>(volume);
   size_t size = 0;

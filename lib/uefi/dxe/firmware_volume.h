@@ -6,9 +6,6 @@
 
 namespace qv {
 
-// The handle of the first volume that holds the file.
-Result<Handle> FindVolumeWithFile(const Guid& file);
-
 bool VolumeHasFile(Handle volume, const Guid& file);
 
 // The file's section number `instance` among those of its type; kNotFound past the last one.

@@ -116,15 +116,6 @@ Result<HiiHandleList> HiiHandles(HiiPackageType type) {
   return list;
 }
 
-Result<HiiHandle> FindPackageList(const Guid& guid) {
-  const HiiHandleList handles = TRY(HiiHandles());
-  for (const HiiHandle handle : handles) {
-    const PoolBytes list = TRY(ExportPackageList(handle));
-    if (LoadRecord<HiiPackageListHeader>(list).guid == guid) return handle;
-  }
-  return Status::kNotFound;
-}
-
 Result<PoolBytes> ExportPackageList(HiiHandle handle) {
   // To the database a null handle means every list.
   if (!handle) return Status::kNotFound;

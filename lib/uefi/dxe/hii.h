@@ -38,9 +38,6 @@ using HiiHandleList = PoolVector<HiiHandle>;
 // The lists that hold a package of the type. No such list is an empty result, not an error.
 Result<HiiHandleList> HiiHandles(HiiPackageType type = HiiPackageType::kAll);
 
-// The first list added under `guid`. It costs an export of every list before that one.
-Result<HiiHandle> FindPackageList(const Guid& guid);
-
 // A copy of the list as it is now, starting with its HiiPackageListHeader.
 Result<PoolBytes> ExportPackageList(HiiHandle handle);
 

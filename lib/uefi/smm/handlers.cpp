@@ -10,10 +10,6 @@ Status SmiHandler::Register(const Guid& type, SmiHandlerFunction handler) {
   return Smm().SmiHandlerRegister(handler, &type, &registration_);
 }
 
-Status SmiHandler::RegisterRoot(SmiHandlerFunction handler) {
-  return Smm().SmiHandlerRegister(handler, nullptr, &registration_);
-}
-
 SmmProtocolWatch::~SmmProtocolWatch() {
   if (registration_) Ignore(Smm().RegisterProtocolNotify(&protocol_, nullptr, &registration_));
 }

@@ -17,8 +17,6 @@ class SmiHandler {
 
   // For the messages with this header GUID.
   Status Register(const Guid& type, SmiHandlerFunction handler);
-  // For every SMI. The handler answers kInterruptSourcePending.
-  Status RegisterRoot(SmiHandlerFunction handler);
 
  private:
   Handle registration_ = nullptr;

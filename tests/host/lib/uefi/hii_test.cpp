@@ -56,12 +56,12 @@ TEST_F(HiiTest, APackageListLastsAsLongAsItsOwner) {
   {
     HiiPackageList list;
     ASSERT_OK(list.Add(kListGuid, {Hex("060000 02 2902"), Hex("060000 02 4602")}));
-    EXPECT_THAT(FindPackageList(kListGuid), Holds(list.handle()));
+    EXPECT_THAT(HiiHandles(HiiPackageType::kForms), Holds(testing::ElementsAre(list.handle())));
     EXPECT_THAT(ExportPackageList(list.handle()),
                 Holds(IsBytes("11111111 2222 3333 4444 555555555555 24000000"
                               "060000 02 2902  060000 02 4602  040000 DF")));
   }
-  EXPECT_THAT(FindPackageList(kListGuid), FailsWith(Status::kNotFound));
+  EXPECT_THAT(HiiHandles(HiiPackageType::kForms), Holds(testing::IsEmpty()));
 }
 
 }  // namespace
