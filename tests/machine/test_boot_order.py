@@ -57,12 +57,18 @@ def test_a_settled_boot_adds_nothing_to_the_flash(start_machine, tmp_path, other
         linux.run(rf"efibootmgr -c -d /dev/nvme{n}n1 -p 1 -L os{n} -l '\EFI\BOOT\BOOTX64.EFI'")
     assert BootEntries(machine.reboot_to_linux()).offered[:2] == ["os1", "os0"]
 
-    settled = len(machine.stored_variables().records())
+    settled = machine.stored_variables().records()
     machine.reboot_to_linux()
     machine.power_cycle()
     machine.wait_for_linux()
-    # The UEFI core counts its starts.
-    assert [record.name for record in machine.stored_variables().records()[settled:]] == ["MTC"] * 2
+    records = machine.stored_variables().records()
+    # The UEFI core counts its starts. A deletion appends nothing, so the live variables are compared too.
+    assert [record.name for record in records[len(settled) :]] == ["MTC"] * 2
+    assert live_variables(records) == live_variables(settled)
+
+
+def live_variables(records) -> dict[tuple[str, str], bytes]:
+    return {(r.name, r.guid): r.data for r in records if r.live and r.name != "MTC"}
 
 
 def load_option(path: bytes, path_size: int | None = None, tail: bytes = b"") -> bytes:
