@@ -36,7 +36,10 @@ Status PublishedTables::Install(Bytes table) const {
 Status PublishedTables::Reinstall(const PublishedTable& table) const {
   const PoolBytes copy = TRY(PoolBytes::CopyOf(table.bytes));
   TRY(publisher_->UninstallAcpiTable(publisher_, table.key));
-  return Install(copy);
+  const Status installed = Install(copy);
+  // The publisher freed the table, whose bytes the copy still holds.
+  if (installed.IsError()) Ignore(Install(copy));
+  return installed;
 }
 
 }  // namespace qv::tabrivet

@@ -25,7 +25,9 @@ class PublishedTables {
   Status Install(Bytes table) const;
 
   // Publishes anew a table that was changed in place, which gives it a fresh checksum. This ends
-  // the life of `table` and may change the index of every other one.
+  // the life of `table` and may change the index of every other one. A table that the publisher
+  // does not take again is put back as it stands, since there may be only one DSDT or FACS and so
+  // the old one must go first.
   Status Reinstall(const PublishedTable& table) const;
 
  private:

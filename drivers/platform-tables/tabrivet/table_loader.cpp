@@ -23,9 +23,11 @@ struct [[gnu::packed]] Wsmt {
   uint32_t protection_flags;
 };
 
-bool HoldsWholeTable(Bytes section) {
+// The fix-up writes the flags of a WSMT, which a shorter one does not have.
+bool HoldsWholeTable(Bytes section, bool write_oem_fields) {
   const auto header = LoadRecord<AcpiTableHeader>(section);
-  const size_t shortest = header.signature == Wsmt::kSignature ? sizeof(Wsmt) : sizeof header;
+  const bool needs_flags = write_oem_fields && header.signature == Wsmt::kSignature;
+  const size_t shortest = needs_flags ? sizeof(Wsmt) : sizeof header;
   return header.length >= shortest && header.length <= section.size();
 }
 
@@ -56,7 +58,7 @@ void WriteOemFields(AcpiTableHeader& table, uint32_t number) {
 }
 
 Status LoadTable(const PublishedTables& tables, MutableBytes section, const LoadOptions& options) {
-  if (!HoldsWholeTable(section)) return Status::kInvalidParameter;
+  if (!HoldsWholeTable(section, options.write_oem_fields)) return Status::kInvalidParameter;
   auto& table = *reinterpret_cast<AcpiTableHeader*>(section.data());
   AcpiTableContext context;
   if (options.write_oem_fields) {

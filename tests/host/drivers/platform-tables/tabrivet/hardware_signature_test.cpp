@@ -103,8 +103,8 @@ TEST_F(HardwareSignatureTest, TheFacsGetsASignatureWhicheverAllocationFails) {
           },
       .act = [&] { runs_without_signature += RecordIn<uint32_t>(FacsAfterEndOfDxe(), 8) == 0; },
   });
-  // It is the run in which the publisher itself cannot take the table back.
-  EXPECT_EQ(runs_without_signature, 1);
+  // Also the run in which the publisher cannot take the new copy: the signed table goes back.
+  EXPECT_EQ(runs_without_signature, 0);
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ TEST_F(RegionPatchTest, TheRegionIsPatchedWhicheverAllocationFails) {
             for (const Blob& table : Published()) outcomes.push_back(table);
           },
   });
-  // One run has no table: that in which the publisher itself cannot take it back.
-  EXPECT_EQ(outcomes, std::vector(failures, Table("SSDT", Region("NAME", kPatched))));
+  // Also the run in which the publisher cannot take the new copy: the table goes back.
+  EXPECT_EQ(outcomes, std::vector(failures + 1, Table("SSDT", Region("NAME", kPatched))));
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST_F(TableLoadingTest, EachKindOfTableGetsItsOwnOemFields) {
 }
 
 TEST_F(TableLoadingTest, WithoutOemFieldsEverySectionIsInstalledUnchanged) {
-  const std::vector<Blob> tables = {Table("APIC"), Table("WSMT", Blob(4)), Table("SSDT")};
+  // Only the fix-up needs the protection flags of a WSMT.
+  const std::vector<Blob> tables = {Table("APIC"), Table("WSMT", Blob(4)), Table("WSMT"),
+                                    Table("WSMT", Blob(3)), Table("SSDT")};
   StartWith(tables);
   EXPECT_EQ(Load(false), Status::kSuccess);
   EXPECT_EQ(Published(), tables);
