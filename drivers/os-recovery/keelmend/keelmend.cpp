@@ -17,6 +17,8 @@ Status Keelmend::Start() {
 }
 
 Status Keelmend::BootLocalRecovery() {
+  // A handle that it cannot forget might be one that is gone.
+  TRY(ForgetRecoveryFinds());
   // Every legacy boot may come this way, and an error would end each in the shutdown box.
   if (!FindGptRecoveryVolume() && !FindMbrRecoveryDisk()) return Status::kSuccess;
   SetGraphicsModeLargest();

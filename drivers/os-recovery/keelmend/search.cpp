@@ -38,6 +38,14 @@ bool IsFallbackDisk(Handle handle) {
 
 }  // namespace
 
+Status ForgetRecoveryFinds() {
+  for (const auto* variable : {&kGptRecoveryHandleVariable, &kMbrRecoveryHandleVariable}) {
+    const Status forgotten = DeleteVariable(*variable);
+    if (forgotten.IsError() && forgotten != Status::kNotFound) return forgotten;
+  }
+  return Status::kSuccess;
+}
+
 bool FindGptRecoveryVolume() {
   for (const Handle volume : HandlesWith<SimpleFileSystemProtocol>().ValueOr({})) {
     if (!IsGptPartitionHandle(volume) || !HoldsLoader(volume)) continue;

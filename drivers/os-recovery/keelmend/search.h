@@ -8,11 +8,14 @@ namespace qv::keelmend {
 inline constexpr char16_t kOsLoaderPath[] = u"EFI\\Microsoft\\Boot\\bootmgfw.efi";
 inline constexpr char16_t kRecoveryLoaderPath[] = u"EFI\\QV\\SystemRecovery\\bootmgfw.efi";
 
-// What the searches of this boot have found: a file system, and a whole disk.
+// What the last search of this boot has found: a file system, or a whole disk.
 inline constexpr Variable<Handle> kGptRecoveryHandleVariable{
     u"Gpt_OS_Recovery_Handle", kSettingsVariableGuid, kBootServiceAccess};
 inline constexpr Variable<Handle> kMbrRecoveryHandleVariable{
     u"Mbr_OS_Recovery_Handle", kSettingsVariableGuid, kBootServiceAccess};
+
+// A search starts from nothing, since what the one before it found may have gone since.
+Status ForgetRecoveryFinds();
 
 // Records the first GPT partition that holds either loader.
 bool FindGptRecoveryVolume();

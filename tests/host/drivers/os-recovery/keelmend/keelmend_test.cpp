@@ -155,6 +155,35 @@ TEST_F(KeelmendTest, TheFirstGptPartitionWithALoaderBootsBothInTurn) {
   EXPECT_THAT(region.mailbox, IsBytes("01 11111111"));
 }
 
+TEST_F(KeelmendTest, EachSearchForgetsWhatTheSearchBeforeItFound) {
+  Drive& stick = AddGptDisk(0, kRecoveryLoader);
+  Drive& disk = devices.AddSataDisk(1, "MBR");
+  AddNtfs(disk, 0, 0x07, 2048);
+  bios.SetDrive(1, disk);
+  ListLegacyOption(0x11, 1);
+  PowerOn();
+  EXPECT_EQ(BootLocalRecovery(), Status::kLoadError);
+  EXPECT_EQ(firmware.images.StartedPaths().size(), 1);
+
+  // Both are taken out during the boot, one after the other.
+  firmware.protocols.RemoveHandle(stick.partitions.front().handle);
+  firmware.variables.FailWritesOf(u"Gpt_OS_Recovery_Handle");
+  EXPECT_EQ(BootLocalRecovery(), Status::kWriteProtected) << "A handle that stays is not tried";
+  EXPECT_EQ(firmware.images.StartedPaths().size(), 1);
+  firmware.variables.FailWritesOf(u"Gpt_OS_Recovery_Handle", Status::kSuccess);
+  EXPECT_EQ(BootLocalRecovery(), Status::kDeviceError);
+  EXPECT_FALSE(firmware.variables.Has(u"Gpt_OS_Recovery_Handle", kSettingsVariableGuid));
+  EXPECT_EQ(firmware.images.StartedPaths().size(), 1);
+  EXPECT_EQ(OptionsTried().back(), 0x11);
+
+  const size_t tried = OptionsTried().size();
+  firmware.protocols.RemoveHandle(disk.handle);
+  EXPECT_EQ(BootLocalRecovery(), Status::kSuccess);
+  EXPECT_FALSE(firmware.variables.Has(u"Mbr_OS_Recovery_Handle", kSettingsVariableGuid));
+  EXPECT_EQ(OptionsTried().size(), tried);
+  EXPECT_THAT(region.mailbox, IsBytes("00 FFFFFFFF"));
+}
+
 TEST_F(KeelmendTest, ALabelledPartitionArmsTheMailboxAndItsDisksOptionIsTried) {
   const Drive& other = devices.AddSataDisk(0, "other");
   encryption.drives = {&other};
