@@ -1,5 +1,6 @@
 #include "drivers/os-recovery/revanta/provisioning.h"
 
+#include "lib/driver-support/provisioning.h"
 #include "lib/uefi/dxe/services.h"
 #include "lib/uefi/protocols.h"
 
@@ -27,18 +28,14 @@ Result<AgentText> AgentText::From(Text text) {
 Result<Provisioning> GetProvisioningRecord(ProvisioningKind kind) {
   const auto* platform = TRY(Require<OsRecoveryProvisioningProtocol>());
   const PoolPtr<ProvisioningData> data = TRY(NewProvisioningData());
-  const Status status = kind == ProvisioningKind::kAgent
-                            ? platform->GetAgentProvisioning(data.get())
-                            : platform->GetImageProvisioning(data.get());
-  // Even a call that fails may leave texts behind.
-  const SecretText wide_user_name = SecretText::Adopt(data->user_name);
-  const SecretText wide_third_text = SecretText::Adopt(data->third_text);
-  const SecretText wide_url = SecretText::Adopt(data->url);
-  TRY(status);
+  const ProvisioningMember member = kind == ProvisioningKind::kAgent
+                                        ? platform->GetAgentProvisioning
+                                        : platform->GetImageProvisioning;
+  const ProvisionedTexts wide = TRY(TakeProvisioning(member, *data));
 
-  AgentText url = TRY(AgentText::From(wide_url.view()));
-  AgentText user_name = TRY(AgentText::From(wide_user_name.view()));
-  AgentText third_text = TRY(AgentText::From(wide_third_text.view()));
+  AgentText url = TRY(AgentText::From(wide.url.view()));
+  AgentText user_name = TRY(AgentText::From(wide.user_name.view()));
+  AgentText third_text = TRY(AgentText::From(wide.third_text.view()));
   return Provisioning{data->block, std::move(user_name), std::move(third_text), std::move(url)};
 }
 

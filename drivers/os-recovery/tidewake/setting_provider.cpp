@@ -1,5 +1,6 @@
 #include "drivers/os-recovery/tidewake/setting_provider.h"
 
+#include "lib/driver-support/provisioning.h"
 #include "lib/driver-support/setting_buffers.h"
 #include "lib/uefi/format.h"
 #include "lib/uefi/protocols.h"
@@ -63,14 +64,10 @@ Status AppendVersion(ValueStream& stream, uint16_t version) {
 Status GetProvisioningSetting(const ProvisionedText& setting, ValueStream& stream) {
   const Provisioning* provisioning = TRY(Require<Provisioning>());
   ProvisioningData data{};
-  TRY((provisioning->*setting.source)(&data));
-  const PoolText url = PoolText::Adopt(data.url);
-  const PoolText user_name = PoolText::Adopt(data.user_name);
-  const SecretText third_text = SecretText::Adopt(data.third_text);  // It may be a password.
-
+  const ProvisionedTexts texts = TRY(TakeProvisioning(provisioning->*setting.source, data));
   if (setting.detail == Detail::kVersion) return AppendVersion(stream, data.version);
-  const PoolText& text = setting.detail == Detail::kUrl ? url : user_name;
-  return AppendTextValue(stream, BytesWithTerminator(text));
+  const SecretText& text = setting.detail == Detail::kUrl ? texts.url : texts.user_name;
+  return AppendTextValue(stream, BytesWithTerminator(text.c_str()));
 }
 
 Status CheckNotLocked(const Switch& setting) {

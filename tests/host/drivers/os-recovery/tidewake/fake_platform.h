@@ -78,9 +78,9 @@ class FakePlatform : public fake::Component<FakePlatform> {
         .version = 12, .user_name = Give(u"al"), .third_text = Give(u"secret"), .url = Give(u"a:")};
     return Status::kSuccess;
   }
-  // Its user name is left null.
+  // Its user name is left null. It hands out its texts even when it fails.
   Status GetImage(ProvisioningData* data) {
-    if (!status.IsError()) *data = {.version = 65535, .url = Give(u"i:")};
+    *data = {.version = 65535, .third_text = Give(u"secret"), .url = Give(u"i:")};
     return status;
   }
   Status GetPolicy(ProvisioningPolicy* policy) {

@@ -219,7 +219,6 @@ TEST_F(ProviderTest, TextsComeFromTheProvisioning) {
     ASSERT_OK(Call(provider->GetLive, index));
     EXPECT_THAT(BlobAt(value.data(), stream.position), IsBytes(expected));
   }
-  EXPECT_FALSE(firmware.memory.HoldsOrHeld(fake::Utf16(u"secret")));
 
   EXPECT_EQ(Call(provider->GetLive, 7, 3), Status::kBufferTooSmall);
   EXPECT_EQ(std::tuple(stream.position, stream.overflow, value), std::tuple(4, 1, Blob(3, 0xEE)));
@@ -229,6 +228,7 @@ TEST_F(ProviderTest, TextsComeFromTheProvisioning) {
 
   platform.status = Status::kDeviceError;
   EXPECT_EQ(Call(provider->GetLive, 4), Status::kDeviceError);
+  EXPECT_FALSE(firmware.memory.HoldsOrHeld(fake::Utf16(u"secret")));
   firmware.smm.Remove<OsRecoveryProvisioningProtocol>();
   EXPECT_EQ(Call(provider->GetLive, 5), Status::kNotFound);
 }
