@@ -66,7 +66,9 @@ bool HasDiskWithLockingEnabled() {
 
 void CheckF11ColdReset() {
   if (!HasDiskWithLockingEnabled()) return;
-  if (ReadVariable(kF11ColdResetVariable)) {
+  // A mark of any size is there, and one that cannot be read may be: only a missing one costs a
+  // reset, or a store that fails to read would reset the machine at every attempt.
+  if (ReadVariable(kF11ColdResetVariable).status() != Status::kNotFound) {
     Ignore(DeleteVariable(kF11ColdResetVariable));
     return;
   }

@@ -285,6 +285,10 @@ TEST_F(KeelmendTest, TheResetIsLeftOutWhenItIsNotNeededOrCouldRepeat) {
          firmware.pcds.Set<bool>(0x243, true);
        }},
       {"no mark", [&] { firmware.variables.FailWritesOf(u"F11ColdReset"); }},
+      {"a mark of another size",
+       [&] {
+         firmware.variables.Set(u"F11ColdReset", kSettingsVariableGuid, {0, 0}, 3);
+       }},
       {"locking off", [&] { encryption.discovery = Discovery("0002 10 01 01  0203 10 00"); }},
       {"no locking", [&] { encryption.discovery = Discovery("0002 10 01 02  0203 10 00"); }},
       {"not Opal", [&] { encryption.discovery = Discovery("0002 10 01 03  0100 10 00"); }},
