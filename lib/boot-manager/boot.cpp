@@ -16,6 +16,7 @@
 #include "lib/uefi/dxe/pcd.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_devices.h"
+#include "qv/boot_order.h"
 #include "qv/platform.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/graphics.h"
@@ -70,6 +71,14 @@ class EncryptedDiskScope {
  private:
   std::optional<SystemState> earlier_state_;
 };
+
+// The tag of an option that this firmware made is meant for a later refresh alone. A loader takes
+// any load options for its arguments: a kernel, for one, in place of the command line it was built
+// with.
+Bytes ImageLoadOptions(const LoadOptionRecord& option) {
+  if (IsBufferEqual(option.optional_data, kAutoCreatedOptionGuid.bytes)) return {};
+  return option.optional_data;
+}
 
 }  // namespace
 
@@ -149,8 +158,9 @@ void OptionBooter::UpdateMemoryTypesFor(const LoadOptionRecord& option) const {
 Status OptionBooter::StartOptionImage(Handle image, LoadOptionRecord& option) {
   const EncryptedDiskScope encrypted_disk(option);
   if (auto* loaded = ProtocolOn<LoadedImageProtocol>(image)) {
-    loaded->load_options = option.optional_data.data();
-    loaded->load_options_size = static_cast<uint32_t>(option.optional_data.size());
+    const Bytes options = ImageLoadOptions(option);
+    loaded->load_options = options.empty() ? nullptr : options.data();
+    loaded->load_options_size = static_cast<uint32_t>(options.size());
     // No driver that boots options is given the real token.
     AppendRecoveryToken(*loaded, RecoveryToken{}, recovery_options_);
     loaded->parent_handle = nullptr;

@@ -142,6 +142,25 @@ TEST_F(BootTest, OnlyARecoveryCodeIsGivenAToken) {
   }
 }
 
+// A loader would take the tag for arguments, as a kernel for a command line in place of its own.
+TEST_F(BootTest, AnOptionThatTheFirmwareMadeStartsItsImageWithoutLoadOptions) {
+  firmware.images.on_start = [](const Image& image) {
+    EXPECT_EQ(image.loaded.load_options, nullptr);
+    EXPECT_EQ(image.loaded.load_options_size, 0);
+    return Status::kSuccess;
+  };
+  EXPECT_OK(Boot(AutoCreated(u"Disk", LoaderPath(), kFixed)));
+  EXPECT_OK(BootPath(LoaderPath()));
+  firmware.images.on_start = nullptr;
+
+  const Blob tag = Hex("4EAC0881 119F 594D 850E E21A522C59B2");
+  for (const Blob& passed : {Join({tag, Hex("00")}), Blob(tag.begin(), tag.end() - 1),
+                             Hex("4EAC0881 119F 594D 850E E21A522C59B3"), Utf16Z(u"quiet")}) {
+    EXPECT_OK(Boot({.description = u"OS", .path = LoaderPath(), .optional_data = passed}));
+    EXPECT_EQ(firmware.images.loads.back().load_options, passed);
+  }
+}
+
 TEST_F(BootTest, TheNetworkIsPreparedForANetworkOptionAlone) {
   static int preparations;
   preparations = 0;
