@@ -1,15 +1,21 @@
 """The options that the firmware makes for its devices, and those that an OS adds to them."""
 
+import uuid
+
 import pytest
 
 from tools import disks, guest, paths
 from tools.devices import Cdrom, NetworkCard, Nvme, Sata, UsbController, UsbStick
 from tools.efibootmgr import BootEntries
-from tools.variable_store import SETTINGS_VARIABLE
+from tools.variable_store import GLOBAL_VARIABLE, SETTINGS_VARIABLE, VariableStore
 
 SATA_DISK = "QEMU HARDDISK "
 NVME_DISK = "QEMU NVMe Ctrl-NVME0"
 USB_STICK = "QEMU QEMU USB HARDDRIVE USB0"
+
+# The optional data of an option that the firmware made, and the tag of its trailer.
+AUTO_CREATED = uuid.UUID("8108AC4E-9F11-4D59-850E-E21A522C59B2").bytes_le
+TRAILER_TAG = b"ISVQ"
 
 
 def test_each_device_is_offered_once_under_its_own_name(start_machine, tmp_path):
@@ -34,6 +40,19 @@ def test_each_device_is_offered_once_under_its_own_name(start_machine, tmp_path)
     machine.power_cycle(devices=[*fixed, UsbController()])
     later = BootEntries(machine.wait_for_linux())
     assert later.offered == [name for name in first.offered if name != USB_STICK]
+
+
+def test_a_kernel_on_a_new_disk_boots_with_its_own_command_line(start_machine, tmp_path):
+    variables = VariableStore()
+    assert not [name for name in variables.variables(GLOBAL_VARIABLE) if name.startswith("Boot")]
+    machine = start_machine(Sata(guest.linux_disk(tmp_path / "new.img")), variables=variables)
+    linux = machine.wait_for_linux()
+    assert linux.read_file("/proc/cmdline").decode() == guest.COMMAND_LINE + "\n"
+
+    entries = BootEntries(linux)
+    assert entries.offered == [SATA_DISK]
+    body = linux.read_variable(f"Boot{entries.current}", GLOBAL_VARIABLE)
+    assert body[-24:-8] == AUTO_CREATED and body[-4:] == TRAILER_TAG
 
 
 @pytest.fixture
