@@ -1,4 +1,4 @@
-"""Builds the Linux guest: Debian's own kernel and tools in one EFI program that needs no options.
+"""Builds the Linux guest: Debian's kernel and tools in one EFI program with its own command line.
 
 The packages marked "guest" in packages.txt are downloaded once into the user's cache, and unpacked
 rather than installed.
