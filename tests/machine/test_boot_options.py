@@ -43,9 +43,8 @@ def test_each_device_is_offered_once_under_its_own_name(start_machine, tmp_path)
 
 
 def test_a_kernel_on_a_new_disk_boots_with_its_own_command_line(start_machine, tmp_path):
-    variables = VariableStore()
-    assert not [name for name in variables.variables(GLOBAL_VARIABLE) if name.startswith("Boot")]
-    machine = start_machine(Sata(guest.linux_disk(tmp_path / "new.img")), variables=variables)
+    # A store with no boot entries, as on a new machine.
+    machine = start_machine(Sata(guest.linux_disk(tmp_path / "new.img")), variables=VariableStore())
     linux = machine.wait_for_linux()
     assert linux.read_file("/proc/cmdline").decode() == guest.COMMAND_LINE + "\n"
 

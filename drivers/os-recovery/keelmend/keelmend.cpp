@@ -17,10 +17,11 @@ Status Keelmend::Start() {
 }
 
 Status Keelmend::BootLocalRecovery() {
-  // A handle that it cannot forget might be one that is gone.
-  TRY(ForgetRecoveryFinds());
+  const Status forgotten = ForgetRecoveryFinds();
   // Every legacy boot may come this way, and an error would end each in the shutdown box.
   if (!FindGptRecoveryVolume() && !FindMbrRecoveryDisk()) return Status::kSuccess;
+  // A handle that it could not forget might be one that is gone.
+  TRY(forgotten);
   SetGraphicsModeLargest();
   return Instance<Keelmend>().BootFoundRecovery();
 }

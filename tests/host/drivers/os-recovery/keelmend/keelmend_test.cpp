@@ -178,6 +178,10 @@ TEST_F(KeelmendTest, EachSearchForgetsWhatTheSearchBeforeItFound) {
 
   const size_t tried = OptionsTried().size();
   firmware.protocols.RemoveHandle(disk.handle);
+  firmware.variables.FailWritesOf(u"Mbr_OS_Recovery_Handle");
+  EXPECT_EQ(BootLocalRecovery(), Status::kSuccess) << "With nothing found, no handle is read";
+  EXPECT_EQ(OptionsTried().size(), tried);
+  firmware.variables.FailWritesOf(u"Mbr_OS_Recovery_Handle", Status::kSuccess);
   EXPECT_EQ(BootLocalRecovery(), Status::kSuccess);
   EXPECT_FALSE(firmware.variables.Has(u"Mbr_OS_Recovery_Handle", kSettingsVariableGuid));
   EXPECT_EQ(OptionsTried().size(), tried);
