@@ -46,9 +46,10 @@ class DefaultsReader {
  private:
   // Where the values in the scope of the current question go.
   struct Target {
-    std::optional<MutableBytes> defaults;  // Nothing when the question has no known varstore.
-    size_t offset;
-    size_t width;  // Zero for an ordered list, whose options bring their own.
+    // Nothing when the question has no known varstore, or keeps no value in one.
+    std::optional<MutableBytes> defaults;
+    size_t offset = 0;
+    size_t width = 0;  // Zero for an ordered list, whose options bring their own.
     size_t elements_written = 0;
   };
 
@@ -72,6 +73,14 @@ class DefaultsReader {
       case Opcode::kDate:
       case Opcode::kTime:
         target_.reset();
+        return Status::kSuccess;
+      case Opcode::kString:
+      case Opcode::kPassword:
+      case Opcode::kAction:
+      case Opcode::kRef:
+        // These keep no value that is read here. A default in their scope is still theirs, and
+        // goes nowhere rather than onto the question before.
+        target_ = Target{};
         return Status::kSuccess;
       default:
         return Status::kSuccess;

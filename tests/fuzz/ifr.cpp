@@ -39,6 +39,24 @@ void ReadVarstores() {
   }
 }
 
+// A link or an action keeps no value, so the defaults in its scope are no values either: not even
+// of a number before it that has none.
+void CheckValuelessQuestionsAddNoDefaults(Bytes form_set, const VarstoreList& before) {
+  size_t walked = 0;
+  for (const Op op : Opcodes(form_set)) walked += op.bytes().size();
+  if (walked != form_set.size()) return;  // More bytes could finish an opcode that is cut off.
+  const Blob default_value = Encode(DefaultOp{.type = IfrType::kUint64}, Blob(8, 0xFF));
+  const Blob longer = Join({Copy(form_set), Encode(NumericOp{At(2)}), Encode(RefOp{At(0)}),
+                            default_value, Encode(ActionOp{At(1)}), default_value});
+  VarstoreList after;
+  Ignore(MergeVarstores(longer, after));
+  Check(std::ranges::equal(before, after,
+                           [](const Varstore& a, const Varstore& b) {
+                             return std::ranges::equal(a.defaults, b.defaults);
+                           }),
+        "a question without a value adds no default");
+}
+
 void AddLines(const Hii& hii, HiiHandle handle) {
   FormLines lines;
   Ignore(lines.AddSubtitle(0x1234));
@@ -77,7 +95,9 @@ Corpus Seeds() {
 void Run(Firmware& firmware, const Blob& input) {
   // The database refuses malformed packages, so the walk over those gets the bytes directly.
   VarstoreList varstores;
-  Ignore(MergeVarstores(FindFormSet(PackagesOfList(input)), varstores));
+  const Bytes form_set = FindFormSet(PackagesOfList(input));
+  Ignore(MergeVarstores(form_set, varstores));
+  CheckValuelessQuestionsAddNoDefaults(form_set, varstores);
 
   PackageList all;
   for (const Blob& opcodes : Split(input)) {

@@ -91,6 +91,24 @@ TEST_F(ActionsTest, CustomDefaultsAreWhatTheUserSeesOverWhatIsStored) {
   EXPECT_THAT(around.log, IsEmpty());
 }
 
+TEST_F(ActionsTest, AnotherDriversFormsAddOnlyTheDefaultsOfTheirValues) {
+  Start();
+  // Its own page for the start-up delay, without a default, and then a text with one.
+  firmware.hii.Add({.packages = {Package(
+                        HiiPackageType::kForms,
+                        Join({Hex("0E97"), Blob(21), Hex("2425"), BlobOf(kSettingsVariableGuid),
+                              Hex("0100 0600"), Ascii({"QV_BootOptions", 15}),
+                              Hex("070E 0000 0000 0100 0100 0300 00 00  1C10 0000 0000 0200 0100"
+                                  "0000 00 00 10 00  5B07 0000 07 0500")}))}});
+  firmware.variables.Erase(kBootOptionsVariable);
+  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
+  firmware.variables.writes.clear();
+  EXPECT_OK(Act(0x1003));
+  EXPECT_THAT(firmware.variables.writes,
+              ElementsAre(StoredVariable{u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid, 2,
+                                         Hex("00 00 01 00 01 01")}));
+}
+
 TEST_F(ActionsTest, CustomDefaultsAreNotSavedWhenACopyWasLost) {
   Start();
   browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};

@@ -36,6 +36,10 @@ class WalkerTest : public fake::FirmwareTest {
 
 TEST_F(WalkerTest, ReadsDefaults) {
   const std::string later_box = "060E" + At("03") + "01";
+  // A number, a question that keeps no value of its own, and a default in the latter's scope.
+  const auto before_valueless = [&](const std::string& question) {
+    return "070E" + At("00") + "00" + question + "5B07 0000 07 0500" + later_box;
+  };
   const struct {
     const char* what;
     std::string opcodes;
@@ -61,6 +65,11 @@ TEST_F(WalkerTest, ReadsDefaults) {
       {"a date ends the question before it",
        "060E" + At("00") + "01 1A0E" + At("00") + "00 5B06 0000 00 05" + later_box, "01 00 00 00",
        Status::kInvalidParameter},
+      {"a string ends the question before it", before_valueless("1C10" + At("01") + "00 10 00"),
+       "00 00 00 01"},
+      {"so does a password", before_valueless("0811" + At("01") + "0000 1000"), "00 00 00 01"},
+      {"an action", before_valueless("0C0F" + At("01") + "0000"), "00 00 00 01"},
+      {"and a link", before_valueless("0F0F" + At("01") + "0100"), "00 00 00 01"},
       {"an opcode too short for its operands", "0603 00" + later_box, "00 00 00 00",
        Status::kInvalidParameter},
       {"an opcode of length zero ends the walk", "0200" + later_box, "00 00 00 00"},
