@@ -15,15 +15,18 @@
 namespace qv::fast_boot {
 namespace {
 
-void InhibitFastPath() { Ignore(InstallMarker<FastBootInhibitProtocol>()); }
-
 Boolean EFIAPI FastBootIsActive() { return IsFastBootPath(); }
 
 }  // namespace
 
+// Without the decision nobody has checked that this boot may be fast.
 Status Swiftpath::Start() {
-  Ignore(
-      variables_ready_.WatchProtocol<VariableArchProtocol>(Bind<&Swiftpath::FastBootDecide>(this)));
+  const Status watched =
+      variables_ready_.WatchProtocol<VariableArchProtocol>(Bind<&Swiftpath::FastBootDecide>(this));
+  if (watched.IsError()) {
+    InhibitFastPath();
+    return watched;
+  }
   variables_ready_.Signal();
   return Status::kSuccess;
 }
@@ -56,8 +59,21 @@ Status Swiftpath::OfferFastBoot() {
   TRY(service_.Install(&kService));
   Ignore(setup_ready_.WatchProtocol<SetupReadyProtocol>(
       Bind<&Swiftpath::FastBootSataPortNotify>(this)));
-  SetFastPathBit(true);
+  AllowNextFastPath();
   return Status::kSuccess;
+}
+
+// Every reader of the fast-path test looks for the marker. Without it, a clear fast-path bit is the
+// one other thing that they all read, at the cost of a full path on the next start as well.
+void Swiftpath::InhibitFastPath() {
+  if (InstallMarker<FastBootInhibitProtocol>().IsError()) {
+    SetFastPathBit(false);
+    full_path_held_by_bit_ = true;
+  }
+}
+
+void Swiftpath::AllowNextFastPath() const {
+  if (!full_path_held_by_bit_) SetFastPathBit(true);
 }
 
 void Swiftpath::FastBootPasswordNotify() {
@@ -75,12 +91,13 @@ void Swiftpath::FastBootSataPortNotify() {
 void Swiftpath::FastBootRecordStatus() {
   boot_order_triggered_.Close();
   Ignore(WriteVariable(kFastBootStatusVariable, IsFastBootPath()));
-  SetFastPathBit(true);
+  AllowNextFastPath();
 }
 
 void Swiftpath::FastBootBootNow() {
-  SetFastPathBit(true);
-  FastBootLoop(Instance<Swiftpath>().booter_);
+  Swiftpath& self = Instance<Swiftpath>();
+  self.AllowNextFastPath();
+  FastBootLoop(self.booter_);
   SetFastPathBit(false);
 }
 

@@ -24,6 +24,8 @@ class Swiftpath {
   void FastBootRecordStatus();
 
   Status OfferFastBoot();
+  void InhibitFastPath();
+  void AllowNextFastPath() const;
 
   OptionBooter booter_{kFastBootModuleGuid, LegacyBootHook};
   Event variables_ready_;
@@ -31,6 +33,9 @@ class Swiftpath {
   Event setup_ready_;
   Event boot_order_triggered_;
   Installation service_;
+  // The marker could not be installed, so the cleared fast-path bit alone keeps this boot on the
+  // full path.
+  bool full_path_held_by_bit_ = false;
 };
 
 }  // namespace qv::fast_boot

@@ -1,5 +1,6 @@
 #include "drivers/fast-boot/swiftpath.h"
 
+#include "lib/boot-manager/fast_path.h"
 #include "qv/fast_boot.h"
 #include "qv/password_store.h"
 #include "qv/setup_front_end.h"
@@ -34,6 +35,16 @@ class OnePasswordStore : public Component<OnePasswordStore> {
   CText stored_name_;
   PasswordStoreProtocol protocol_{.FindUsers = kService<&OnePasswordStore::FindUsers>};
 };
+
+// As the handle database may answer for lack of memory.
+Status EFIAPI RefuseInhibitMarker(Handle* handle, const Guid* protocol, InterfaceType type,
+                                  void* interface) {
+  if (*protocol == FastBootInhibitProtocol::kGuid) return Status::kOutOfResources;
+  return Protocols::Get().InstallProtocolInterface(handle, protocol, type, interface);
+}
+Status EFIAPI RefuseNotifications(const Guid*, EventHandle, void**) {
+  return Status::kOutOfResources;
+}
 
 class SwiftpathTest : public FirmwareTest {
  protected:
@@ -140,6 +151,64 @@ TEST_F(SwiftpathTest, APowerOnPasswordEndsTheFastPathWheneverItsStoreAppears) {
   Trigger();
   EXPECT_FALSE(Service()->FastBootIsActive());
   EXPECT_THAT(StatusForTheOs(), IsBytes("00"));
+}
+
+TEST_F(SwiftpathTest, AFullPathThatIsDueOutlivesAMarkerThatCannotBeInstalled) {
+  OnePasswordStore store;
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"setup asked for", [&] { firmware.variables.Set(kOsIndicationsVariable, 1); }},
+      {"a power-on password", [&] { store.Install(u"PowerOnPW"); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const size_t failures = firmware.FailEachAllocation({
+        .arrange =
+            [&] {
+              AllowFastBoot();
+              test.arrange();
+            },
+        .act =
+            [&] {
+              firmware.protocols.InstallMarker<VariableArchProtocol>();
+              Ignore(firmware.Load<Swiftpath>());
+              Trigger();
+            },
+        .verify =
+            [&] {
+              EXPECT_FALSE(IsFastBootPath());
+              EXPECT_TRUE(!Service() || !Service()->FastBootIsActive());
+            },
+    });
+    EXPECT_GT(failures, 0);
+
+    firmware.ReplaceMachine();
+    AllowFastBoot();
+    test.arrange();
+    firmware.boot_services.InstallProtocolInterface = RefuseInhibitMarker;
+    Load();
+    Trigger();
+    EXPECT_FALSE(IsFastBootPath());
+    EXPECT_THAT(StatusForTheOs(), IsBytes("00"));
+    EXPECT_EQ(firmware.hardware.cmos[kBootFlags], 0x40);
+  }
+}
+
+TEST_F(SwiftpathTest, WithoutItsWaitForTheVariableServiceTheBootIsFull) {
+  for (const bool marker_refused : {false, true}) {
+    SCOPED_TRACE(marker_refused);
+    firmware.ReplaceMachine();
+    AllowFastBoot();
+    firmware.boot_services.RegisterProtocolNotify = RefuseNotifications;
+    if (marker_refused) firmware.boot_services.InstallProtocolInterface = RefuseInhibitMarker;
+    firmware.protocols.InstallMarker<VariableArchProtocol>();
+    EXPECT_EQ(firmware.Load<Swiftpath>(), Status::kOutOfResources);
+    Trigger();
+    EXPECT_FALSE(IsFastBootPath());
+    EXPECT_EQ(firmware.protocols.Has<FastBootInhibitProtocol>(), !marker_refused);
+  }
 }
 
 TEST_F(SwiftpathTest, PublishesThePortOfTheFirstHardDrive) {
@@ -253,7 +322,8 @@ TEST_F(SwiftpathTest, ALackOfMemoryCostsAtMostTheFastBoot) {
           },
       .act =
           [&] {
-            Load();
+            firmware.protocols.InstallMarker<VariableArchProtocol>();
+            Ignore(firmware.Load<Swiftpath>());
             Trigger();
             firmware.protocols.InstallMarker<SetupReadyProtocol>();
             if (Service()) Service()->FastBootBootNow();
