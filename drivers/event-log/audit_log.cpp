@@ -4,12 +4,12 @@
 
 namespace qv::event_log {
 
-std::optional<AuditLog> AuditLog::Read() {
+Result<std::optional<AuditLog>> AuditLog::Read() {
   Result<PoolBytes> data = GetVariableSized(kAuditLogName, kSettingsVariableGuid);
-  if (!data) return std::nullopt;
-  AuditLog log(*std::move(data));
-  if (log.header().version != AuditLogHeader::kVersion) return std::nullopt;
-  return log;
+  if (data.status() == Status::kNotFound) return std::optional<AuditLog>();
+  AuditLog log(TRY(std::move(data)));
+  if (log.header().version != AuditLogHeader::kVersion) return std::optional<AuditLog>();
+  return std::optional(std::move(log));
 }
 
 std::span<const AuditLogRecord> AuditLog::records() const {

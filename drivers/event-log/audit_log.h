@@ -8,8 +8,9 @@ namespace qv::event_log {
 
 class AuditLog {
  public:
-  // Nothing when the variable cannot be read or is of another version.
-  static std::optional<AuditLog> Read();
+  // Nothing when there is no such variable, or it is of another version. Any other failure to read
+  // it, a lack of memory above all, says nothing of what was logged and stays an error.
+  static Result<std::optional<AuditLog>> Read();
 
   AuditLogHeader header() const { return LoadRecord<AuditLogHeader>(data_); }
 

@@ -41,16 +41,28 @@ Status Chronwell::OnExportQuestion(SetupCallbackArgs*) {
 void Chronwell::BuildEventLogForm() {
   form_build_.Close();
   log_ = AuditLog::Read();
-  Ignore(log_ ? form_.ShowRecords(*log_, strings_) : form_.ShowNoEvents(strings_));
+  if (!log_) {
+    Ignore(form_.ShowNotice(strings::kLogUnreadable, strings_));
+  } else if (*log_) {
+    Ignore(form_.ShowRecords(**log_, strings_));
+  } else {
+    Ignore(form_.ShowNotice(strings::kNoEvents, strings_));
+  }
 }
 
 void Chronwell::RefreshEventLogStrings() {
-  if (log_) form_.RefreshRecords(*log_, strings_);
+  if (log_ && *log_) form_.RefreshRecords(**log_, strings_);
 }
 
+// A log that could not be read is not written out as none.
 Status Chronwell::ExportEventLogToUsb() const {
   auto* writer = TRY(Require<UsbFileWriterProtocol>());
-  const PoolVector<char16_t> text = TRY(BuildExportText(log_, strings_));
+  if (!log_) {
+    Ignore(ShowMessageDialog(strings_, strings::kExportTitle, {strings::kLogUnreadable},
+                             strings::kOk));
+    return log_.status();
+  }
+  const PoolVector<char16_t> text = TRY(BuildExportText(*log_, strings_));
   const Bytes file = ElementBytes(text);
   const Status status = writer->WriteFile(0, 0, 0, kExportFileName, file.data(), file.size());
   Ignore(ShowMessageDialog(strings_, strings::kExportTitle, {ExportOutcome(status)}, strings::kOk));

@@ -22,7 +22,7 @@ class Chronwell {
 
   DriverStrings strings_;
   // Read once, when the form is built, so that the form and the export show the same events.
-  std::optional<AuditLog> log_;
+  Result<std::optional<AuditLog>> log_ = std::optional<AuditLog>();
   LogForm form_;
   Event form_build_;
   Event form_refresh_;

@@ -1,7 +1,6 @@
 #include "drivers/event-log/log_form.h"
 
 #include "drivers/event-log/record_line.h"
-#include "drivers/event-log/strings.h"
 #include "lib/ifr/form_update.h"
 #include "lib/uefi/protocols.h"
 #include "qv/setup_forms.h"
@@ -32,10 +31,10 @@ Status LogForm::ShowRecords(const AuditLog& log, const DriverStrings& texts) {
   return ifr::UpdateForm(form_set_, kLogLines, lines);
 }
 
-Status LogForm::ShowNoEvents(const DriverStrings& texts) {
+Status LogForm::ShowNotice(StringId notice, const DriverStrings& texts) {
   form_set_ = TRY(FindMainFormSet());
-  const PoolText notice = TRY(texts.GetDriverString(strings::kNoEvents));
-  const StringId id = TRY(NewHiiString(form_set_, notice));
+  const PoolText text = TRY(texts.GetDriverString(notice));
+  const StringId id = TRY(NewHiiString(form_set_, text));
   ifr::FormLines lines;
   TRY(lines.AddSubtitle(id));
   return ifr::UpdateForm(form_set_, kLogLines, lines);

@@ -10,7 +10,8 @@ class LogForm {
  public:
   // Each replaces the lines of the form, or fails and leaves them as they were.
   Status ShowRecords(const AuditLog& log, const DriverStrings& texts);
-  Status ShowNoEvents(const DriverStrings& texts);
+  // One line of the driver's texts in place of the records.
+  Status ShowNotice(StringId notice, const DriverStrings& texts);
 
   // Writes the lines of ShowRecords again, as after a change of language.
   void RefreshRecords(const AuditLog& log, const DriverStrings& texts) const;

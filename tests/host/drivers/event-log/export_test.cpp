@@ -3,6 +3,14 @@
 namespace qv::event_log {
 namespace {
 
+// As a variable store that cannot give the log answers.
+Status log_read_failure;
+Status EFIAPI FailLogRead(const char16_t* name, const Guid* vendor, VariableAttributes* attributes,
+                          size_t* size, void* data) {
+  if (Text(name) == u"QvBiosAuditLog") return log_read_failure;
+  return Variables::Get().GetVariable(name, vendor, attributes, size, data);
+}
+
 class ExportTest : public ChronwellTest {
  protected:
   static std::u16string Heading(const std::u16string& count) {
@@ -37,6 +45,25 @@ TEST_F(ExportTest, SaysSoWhenThereIsNoLog) {
   SetLogBytes({1, 0, 0});
   OpenSetup();
   EXPECT_EQ(ExportedFile(), Utf16(u"\uFEFFNo Bios Event Log Found\n"));
+}
+
+TEST_F(ExportTest, ALogThatCannotBeReadIsAFailureAndNoEmptyLog) {
+  const Texts unreadable = {u"The BIOS Event Log cannot be read."};
+  for (const Status failure : {Status::kOutOfResources, Status::kDeviceError}) {
+    SCOPED_TRACE(ToString(failure));
+    firmware.ReplaceMachine();
+    SetLog({Record(kCleared)});
+    log_read_failure = failure;
+    firmware.runtime_services.GetVariable = FailLogRead;
+    OpenSetup();
+    RefreshForm();
+    EXPECT_EQ(FormLines(), unreadable);
+    EXPECT_EQ(Export(), failure);
+    EXPECT_TRUE(around.files.empty());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].lines, unreadable);
+    EXPECT_EQ(dialogs.boxes[0].title, u"Export to USB Key");
+  }
 }
 
 TEST_F(ExportTest, LeavesOutWhatDoesNotFitInItsRoom) {

@@ -92,6 +92,7 @@ TEST_F(FormTest, NeedsOnlyTheRegistry) {
   EXPECT_EQ(firmware.Load<Chronwell>(), Status::kNotFound);
 }
 
+// A lack of memory is never taken for a log without events.
 TEST_F(FormTest, StaysLoadedAndWellFormedWhicheverAllocationFails) {
   const std::u16string line = Line(u"BIOS Event Log cleared");
   firmware.FailEachAllocation({
@@ -106,8 +107,9 @@ TEST_F(FormTest, StaysLoadedAndWellFormedWhicheverAllocationFails) {
           },
       .verify =
           [&] {
-            EXPECT_THAT(FormLines(), testing::Each(testing::AnyOf(line, u"old line",
-                                                                  u"No events have been logged.")));
+            EXPECT_THAT(FormLines(),
+                        testing::Each(testing::AnyOf(line, u"old line",
+                                                     u"The BIOS Event Log cannot be read.")));
           },
   });
 }
