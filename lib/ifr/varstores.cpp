@@ -164,8 +164,8 @@ Status Merge(Varstore varstore, VarstoreList& list) {
 
 Result<PoolBytes> StoredValueOf(const Varstore& varstore) {
   Result<PoolBytes> value = GetVariableSized(varstore.name, varstore.vendor);
-  if (value.status() == Status::kOutOfResources) return value;
-  if (!value) return PoolBytes::CopyOf(varstore.defaults);
+  if (value.status() == Status::kNotFound) return PoolBytes::CopyOf(varstore.defaults);
+  if (!value) return value;
   TRY(value->Resize(varstore.size()));
   return value;
 }

@@ -15,7 +15,7 @@ struct Varstore {
 };
 
 // The varstore's variable, cut or padded with zeros to the varstore's size. The defaults stand in
-// for one that cannot be read, unless that is for lack of memory.
+// only for one that does not exist: any other failure to read it is the caller's.
 Result<PoolBytes> StoredValueOf(const Varstore& varstore);
 
 using VarstoreList = PoolVector<Varstore>;

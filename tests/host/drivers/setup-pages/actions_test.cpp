@@ -109,6 +109,20 @@ TEST_F(ActionsTest, AnotherDriversFormsAddOnlyTheDefaultsOfTheirValues) {
                                          Hex("00 00 01 00 01 01")}));
 }
 
+TEST_F(ActionsTest, ASettingThatCannotBeReadGetsNoCopyMadeOfDefaults) {
+  Start();
+  firmware.runtime_services.GetVariable = [](const char16_t* name, const Guid* vendor,
+                                             VariableAttributes* attributes, size_t* size,
+                                             void* data) EFIAPI {
+    if (Text(name) == kBootOptionsVariable.name) return Status::kDeviceError;
+    return Variables::Get().GetVariable(name, vendor, attributes, size, data);
+  };
+  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
+  firmware.variables.writes.clear();
+  EXPECT_OK(Act(0x1003));
+  EXPECT_THAT(firmware.variables.writes, IsEmpty());
+}
+
 TEST_F(ActionsTest, CustomDefaultsAreNotSavedWhenACopyWasLost) {
   Start();
   browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
