@@ -57,9 +57,10 @@ class SwiftpathTest : public FirmwareTest {
     firmware.hardware.cmos[kBootFlags] = 0x41;
   }
 
-  void Load() {
+  void Load() { ASSERT_OK(TryLoad()); }
+  Status TryLoad() {
     firmware.protocols.InstallMarker<VariableArchProtocol>();
-    ASSERT_OK(firmware.Load<Swiftpath>());
+    return firmware.Load<Swiftpath>();
   }
   void Trigger() { firmware.protocols.InstallMarker<BootOrderTriggerProtocol>(); }
   FastBootProtocol* Service() { return firmware.protocols.Find<FastBootProtocol>(); }
@@ -172,8 +173,7 @@ TEST_F(SwiftpathTest, AFullPathThatIsDueOutlivesAMarkerThatCannotBeInstalled) {
             },
         .act =
             [&] {
-              firmware.protocols.InstallMarker<VariableArchProtocol>();
-              Ignore(firmware.Load<Swiftpath>());
+              Ignore(TryLoad());
               Trigger();
             },
         .verify =
@@ -203,8 +203,7 @@ TEST_F(SwiftpathTest, WithoutItsWaitForTheVariableServiceTheBootIsFull) {
     AllowFastBoot();
     firmware.boot_services.RegisterProtocolNotify = RefuseNotifications;
     if (marker_refused) firmware.boot_services.InstallProtocolInterface = RefuseInhibitMarker;
-    firmware.protocols.InstallMarker<VariableArchProtocol>();
-    EXPECT_EQ(firmware.Load<Swiftpath>(), Status::kOutOfResources);
+    EXPECT_EQ(TryLoad(), Status::kOutOfResources);
     Trigger();
     EXPECT_FALSE(IsFastBootPath());
     EXPECT_EQ(firmware.protocols.Has<FastBootInhibitProtocol>(), !marker_refused);
@@ -322,8 +321,7 @@ TEST_F(SwiftpathTest, ALackOfMemoryCostsAtMostTheFastBoot) {
           },
       .act =
           [&] {
-            firmware.protocols.InstallMarker<VariableArchProtocol>();
-            Ignore(firmware.Load<Swiftpath>());
+            Ignore(TryLoad());
             Trigger();
             firmware.protocols.InstallMarker<SetupReadyProtocol>();
             if (Service()) Service()->FastBootBootNow();

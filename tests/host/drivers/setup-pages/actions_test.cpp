@@ -8,6 +8,18 @@ class ActionsTest : public PanelryTest {
   bool Restarts(QuestionId question) {
     return ResetBy([&] { return Act(question); }) == ResetType::kCold;
   }
+
+  // Saves the custom defaults while the browser has the first three bytes of QV_BootOptions, and
+  // gives the writes.
+  std::vector<StoredVariable> SaveCustomDefaults() {
+    browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
+    firmware.variables.writes.clear();
+    EXPECT_OK(Act(0x1003));
+    return firmware.variables.writes;
+  }
+  // Those bytes over the forms' defaults, or over what is stored beside them.
+  const StoredVariable kBootOptionsCopy{u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid, 2,
+                                        Hex("00 00 01 00 01 01")};
 };
 
 Status EFIAPI OutOfMemory(FormBrowser2Protocol*, size_t*, char16_t*, Boolean, const Guid*,
@@ -77,12 +89,7 @@ TEST_F(ActionsTest, LeavingSetupSendsItsRequestAndRestarts) {
 TEST_F(ActionsTest, CustomDefaultsAreWhatTheUserSeesOverWhatIsStored) {
   Start();
   firmware.variables.SetData(kBootOptionsVariable, Hex("01 00 00 00 01 01 FF"));  // One too many.
-  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
-  firmware.variables.writes.clear();
-  EXPECT_OK(Act(0x1003));
-  EXPECT_THAT(firmware.variables.writes,
-              ElementsAre(StoredVariable{u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid, 2,
-                                         Hex("00 00 01 00 01 01")}));
+  EXPECT_THAT(SaveCustomDefaults(), ElementsAre(kBootOptionsCopy));
   EXPECT_THAT(around.log, ElementsAre(u"defaults 2"));
 
   around.log.clear();
@@ -101,12 +108,7 @@ TEST_F(ActionsTest, AnotherDriversFormsAddOnlyTheDefaultsOfTheirValues) {
                               Hex("070E 0000 0000 0100 0100 0300 00 00  1C10 0000 0000 0200 0100"
                                   "0000 00 00 10 00  5B07 0000 07 0500")}))}});
   firmware.variables.Erase(kBootOptionsVariable);
-  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
-  firmware.variables.writes.clear();
-  EXPECT_OK(Act(0x1003));
-  EXPECT_THAT(firmware.variables.writes,
-              ElementsAre(StoredVariable{u"QV_BootOptions_CUSTOM_BS", kSettingsVariableGuid, 2,
-                                         Hex("00 00 01 00 01 01")}));
+  EXPECT_THAT(SaveCustomDefaults(), ElementsAre(kBootOptionsCopy));
 }
 
 TEST_F(ActionsTest, ASettingThatCannotBeReadGetsNoCopyMadeOfDefaults) {
@@ -117,10 +119,7 @@ TEST_F(ActionsTest, ASettingThatCannotBeReadGetsNoCopyMadeOfDefaults) {
     if (Text(name) == kBootOptionsVariable.name) return Status::kDeviceError;
     return Variables::Get().GetVariable(name, vendor, attributes, size, data);
   };
-  browser.copies = {{u"QV_BootOptions", Hex("00 00 01")}};
-  firmware.variables.writes.clear();
-  EXPECT_OK(Act(0x1003));
-  EXPECT_THAT(firmware.variables.writes, IsEmpty());
+  EXPECT_THAT(SaveCustomDefaults(), IsEmpty());
 }
 
 TEST_F(ActionsTest, CustomDefaultsAreNotSavedWhenACopyWasLost) {
