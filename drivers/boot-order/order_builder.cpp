@@ -68,12 +68,14 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
                          .other_options = other_options};
   if (!ReconcileBootOrderRecord(record, facts)) return record;
 
+  // BootOrder goes first. The next boot would take a BootOrder that is older than the stored order
+  // for the OS's wish, and undo the user's order. A stored order that is older than BootOrder is
+  // only applied again.
+  const Status rewritten = SortBootOrderByRecords(kind_, record);
+  if (rewritten == Status::kOutOfResources) return rewritten;
+  // The next boot tries again.
+  if (rewritten.IsError()) return stored;
   Ignore(WriteVariable(variable, record));
-  if (SortBootOrderByRecords() == Status::kOutOfResources) {
-    // The next boot would take the old BootOrder for the OS's wish, and undo the user's order.
-    Ignore(WriteVariable(variable, stored));
-    return Status::kOutOfResources;
-  }
   return record;
 }
 

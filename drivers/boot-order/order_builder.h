@@ -11,8 +11,9 @@ class OrderBuilder {
       : kind_(kind), settings_(settings), ordinals_(ordinals) {}
 
   // Settles the categories, the stored order and BootOrder, and publishes the order's texts. A
-  // write that fails is passed over. A lack of memory ends the build, so that the order is never
-  // judged by lists that are incomplete.
+  // write that fails is passed over, but the stored order is written only once BootOrder follows
+  // it. A lack of memory ends the build, so that the order is never judged by lists that are
+  // incomplete.
   Status Build(BbsTable bbs_table = {});
 
   OptionKind kind() const { return kind_; }

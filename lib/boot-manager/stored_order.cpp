@@ -71,10 +71,13 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
   Ignore(WriteVariable(StoredOrderVariable(kind), *record));
 }
 
-Status SortBootOrderByRecords() {
+Status SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record) {
   const LoadOptions options = TRY(ReadAllLoadOptions());
-  const BootOrderRecord uefi = TRY(ReadStoredOrderOrEmpty(OptionKind::kUefi));
-  const BootOrderRecord legacy = TRY(ReadStoredOrderOrEmpty(OptionKind::kLegacy));
+  const bool is_uefi = kind == OptionKind::kUefi;
+  const BootOrderRecord other =
+      TRY(ReadStoredOrderOrEmpty(is_uefi ? OptionKind::kLegacy : OptionKind::kUefi));
+  const BootOrderRecord& uefi = is_uefi ? record : other;
+  const BootOrderRecord& legacy = is_uefi ? other : record;
 
   // Each option goes in behind those of an equal key, so that they keep their order.
   PoolVector<size_t> keys;
@@ -85,8 +88,8 @@ Status SortBootOrderByRecords() {
     TRY(keys.Insert(place, key));
     TRY(order.Insert(place, *option.number));
   }
-  Ignore(WriteOrderVariable(OptionType::kBoot, order));
-  return options.empty() ? Status::kNotFound : Status::kSuccess;
+  const Status written = WriteOrderVariable(OptionType::kBoot, order);
+  return order.empty() && written == Status::kNotFound ? Status::kSuccess : written;
 }
 
 }  // namespace qv

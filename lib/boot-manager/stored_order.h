@@ -30,8 +30,10 @@ void RemoveSlot(BootOrderRecord& record, size_t slot);
 void RemoveFromStoredOrder(OptionKind kind, OptionNumber number);
 
 // Rewrites BootOrder: the stored UEFI order, the stored legacy order, then the legacy and the UEFI
-// options that are in neither. kNotFound when there is no option. Without the memory to read
-// everything, BootOrder stays as it is.
-Status SortBootOrderByRecords();
+// options that are in neither. `record` stands in for the stored order of its kind, so that
+// BootOrder can be written before that order is. Returns the status of the write; with no option,
+// a BootOrder that is gone already counts as written. Without the memory to read everything,
+// BootOrder stays as it is.
+Status SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record);
 
 }  // namespace qv

@@ -57,6 +57,32 @@ class FailureTest : public SequaraTest {
     EXPECT_GT(firmware.FailEachWrite(scenario), 3);
   }
 
+  // Every kind of entry, on a machine that has settled, and a new order for each list that the user
+  // has just saved in setup. Returns the variables as setup leaves them.
+  std::list<StoredVariable> SaveUsersOrder() {
+    has_legacy_bios = true;
+    AddCategory(1, SataPath(0)).marshal_name = u"HDD:SATA";
+    AddCategory(2, SataPath(1));
+    AddCategory(1, SataPath(0), kFixedCategory, OptionKind::kLegacy);
+    const Drive& disk = AddOsDisk(0);
+    bios.SetDrive(1, disk);
+    bios.SetDrive(2, devices.AddSataDisk(1, "Spare"));
+    Boot();
+    ListBootOption(9, {u"OS", disk.partitions.front().ShortPath(kLoaderFile)});
+    ListBootOption(10, Network(10));
+    Settle();
+    SetUefiOrder(Edited(OptionsIn(UefiOrder()), {3, 1, 2}, {1, 0, 1}));
+    firmware.variables.Set(kLegacyBootOrderVariable,
+                           Edited(OptionsIn(LegacyOrder()), {2, 1}, {1, 1}));
+    return firmware.variables.all();
+  }
+
+  void Restore(const std::list<StoredVariable>& variables) {
+    for (const auto& [name, vendor, attributes, data] : variables) {
+      firmware.variables.Set(name, vendor, data, attributes);
+    }
+  }
+
   Blob loader_path;
 };
 
@@ -95,27 +121,14 @@ TEST_F(FailureTest, NoWriteOfAnAdoptionCanLoseTheLoader) {
 
 // The boot that fails has a user's new order to apply, so it has the most to lose.
 TEST_F(FailureTest, ABootThatRunsOutOfMemoryAnywhereLosesNothing) {
-  has_legacy_bios = true;
-  AddCategory(1, SataPath(0)).marshal_name = u"HDD:SATA";
-  AddCategory(2, SataPath(1));
-  AddCategory(1, SataPath(0), kFixedCategory, OptionKind::kLegacy);
-  const Drive& disk = AddOsDisk(0);
-  bios.SetDrive(1, disk);
-  Boot();
-  ListBootOption(9, {u"OS", disk.partitions.front().ShortPath(kLoaderFile)});
-  ListBootOption(10, Network(10));
-  Settle();
-  SetUefiOrder(Edited(OptionsIn(UefiOrder()), {3, 1, 2}, {1, 0, 1}));
-  const std::list<StoredVariable> start = firmware.variables.all();
+  const std::list<StoredVariable> start = SaveUsersOrder();
   Boot();
   const auto expected = AllVariables();
 
   const size_t failures = firmware.FailEachAllocation({
       .arrange =
           [&] {
-            for (const auto& [name, vendor, attributes, data] : start) {
-              firmware.variables.Set(name, vendor, data, attributes);
-            }
+            Restore(start);
             PowerOn();
           },
       .act = [&] { RunFullPath(); },
@@ -126,6 +139,36 @@ TEST_F(FailureTest, ABootThatRunsOutOfMemoryAnywhereLosesNothing) {
           },
   });
   EXPECT_GT(failures, 100);
+}
+
+// The next boot must not take a BootOrder that is left from before for the OS's wish.
+TEST_F(FailureTest, NoWriteOfTheBootThatAppliesAUsersOrderCanUndoIt) {
+  const std::list<StoredVariable> start = SaveUsersOrder();
+  Boot();
+  const BootOrderRecord uefi = UefiOrder();
+  const BootOrderRecord legacy = LegacyOrder();
+  const Numbers boot_order = BootOrder();
+  ASSERT_THAT(OptionsIn(uefi), ElementsAre(10, 4, 0));
+  ASSERT_THAT(OptionsIn(legacy), ElementsAre(3, 1));
+  ASSERT_THAT(boot_order, ElementsAre(10, 4, 0, 3, 1));
+
+  const Scenario scenario{
+      .arrange =
+          [&] {
+            Restore(start);
+            PowerOn();
+          },
+      .act = [&] { RunFullPath(); },
+      .verify =
+          [&] {
+            Boot();
+            EXPECT_EQ(BlobOf(UefiOrder()), BlobOf(uefi));
+            EXPECT_EQ(BlobOf(LegacyOrder()), BlobOf(legacy));
+            EXPECT_EQ(BootOrder(), boot_order);
+          },
+  };
+  EXPECT_GT(firmware.CutPowerAtEachWrite(scenario), 3);
+  EXPECT_GT(firmware.FailEachWrite(scenario), 3);
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ class BootOrderRewriteTest : public FirmwareTest {
     for (const uint16_t number : {7, 6, 5}) SetBootOption(number, {u"Legacy", kLegacyPath, {1, 0}});
     SetBootOption(8, {u"Legacy without an index", kLegacyPath});
     SetBootOrder(before);
-    firmware.variables.Set(kUefiBootOrderVariable, OrderOf({2, 3}));
+    // What the rewrite is given stands in for this.
+    firmware.variables.Set(kUefiBootOrderVariable, OrderOf({3}));
     // Too long, so that reading it takes memory.
     firmware.variables.SetData(kLegacyBootOrderVariable, Join({BlobOf(OrderOf({7, 8, 6})), {0}}));
   }
@@ -179,20 +180,26 @@ class BootOrderRewriteTest : public FirmwareTest {
 };
 
 TEST_F(BootOrderRewriteTest, FollowsTheStoredOrdersAndKeepsTheRestInPlace) {
-  EXPECT_EQ(SortBootOrderByRecords(), Status::kNotFound);
+  EXPECT_OK(SortBootOrderByRecords(OptionKind::kUefi, {}));
   Arrange();
-  EXPECT_OK(SortBootOrderByRecords());
+  EXPECT_OK(SortBootOrderByRecords(OptionKind::kUefi, OrderOf({2, 3})));
   EXPECT_EQ(BootOrder(), after);
 
   firmware.variables.Erase(kUefiBootOrderVariable);
-  EXPECT_OK(SortBootOrderByRecords());
+  EXPECT_OK(SortBootOrderByRecords(OptionKind::kLegacy, OrderOf({7, 8, 6})));
   EXPECT_THAT(BootOrder(), ElementsAre(7, 6, 8, 5, 2, 3, 9, 1));
+
+  firmware.variables.FailWritesOf(u"BootOrder");
+  EXPECT_EQ(SortBootOrderByRecords(OptionKind::kUefi, {}), Status::kWriteProtected);
 }
 
 TEST_F(BootOrderRewriteTest, IsSkippedForLackOfMemory) {
   firmware.FailEachAllocation({
       .arrange = [&] { Arrange(); },
-      .act = [] { Ignore(SortBootOrderByRecords()); },
+      .act =
+          [] {
+            Ignore(SortBootOrderByRecords(OptionKind::kUefi, OrderOf({2, 3})));
+          },
       .verify =
           [&] { EXPECT_EQ(BootOrder(), firmware.memory.allocation_failed() ? before : after); },
   });
