@@ -12,16 +12,17 @@ namespace {
 using OptionCandidates = std::span<const OptionCandidate>;
 using CategoryCandidates = std::span<const CategoryCandidate>;
 
-// The first node that covers the option decides.
-bool PlatformAllowsOption(const LoadOptionRecord& option) {
+// The first node that covers the option decides whether the platform allows it; null when none
+// does.
+const BootCategoryNode* FindCoveringNode(const LoadOptionRecord& option) {
   for (const BootCategoryNode& node : PlatformNodes(option.kind())) {
     if (node.own_option.value == option.flags.platform_option &&
         (node.category_mask & kAnyCategory) == option.flags.category &&
         DevicePathMatchesByPci(PathOf(node), option.file_path, MatchNetwork::kNo)) {
-      return node.node_enabled.value != 0;
+      return &node;
     }
   }
-  return true;
+  return nullptr;
 }
 
 Result<OwnedDevicePath> DiskPathOf(const LoadOptionRecord& option) {
@@ -98,7 +99,13 @@ Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind) {
     if (option.kind() != kind || !(option.IsActive() || IsNodeOption(option))) continue;
     // The OS may have listed it twice.
     if (FindCandidate(candidates, *option.number)) continue;
-    if (IsDescriptionExcluded(option) || PlatformAllowsOption(option)) {
+    const BootCategoryNode* node = FindCoveringNode(option);
+    const bool allowed = !node || node->node_enabled;
+    // Only a node that is switched off marks an option that it covers, so when that node is
+    // switched on again it takes the mark off. Where no node covers the option, nothing tells whose
+    // mark it is, and it stays.
+    if (node && allowed) Ignore(SetOptionDisabled(option, false));
+    if (allowed || IsDescriptionExcluded(option)) {
       OwnedDevicePath disk_path = TRY(DiskPathOf(option));
       TRY(candidates.Append({std::move(option), std::move(disk_path)}));
     } else {

@@ -38,7 +38,8 @@ const typename List::value_type* FindCandidate(const List& candidates, OptionNum
   return nullptr;
 }
 
-// An option that a disabled node covers is left out, and marked as disabled.
+// An option that a disabled node covers is left out, and marked as disabled. One that an enabled
+// node covers loses that mark.
 Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind);
 
 // At most `capacity` of them. They are valid until `kept_nodes` changes.

@@ -117,6 +117,45 @@ TEST_F(CategoryTest, ADisabledNodeDisablesTheOptionsItCoversUnlessTheyAreExclude
       Contains(AutoCreated(u"Covered ", SataPath(0), kPlatformOption | kFixed | PlatformKey(1))));
 }
 
+// The flag is the node's doing, and only the node undoes it: an option that no node covers keeps
+// its own.
+TEST_F(CategoryTest, ANodeWithoutAnOptionOfItsOwnThatIsSwitchedOnAgainEnablesWhatItCovers) {
+  for (const OptionKind kind : {OptionKind::kUefi, OptionKind::kLegacy}) {
+    SCOPED_TRACE(kind == OptionKind::kUefi ? "UEFI" : "legacy");
+    NewMachine();
+    has_legacy_bios = true;
+    BootCategoryNode& node = AddCategory(1, kSataSlot.path(), kFixedCategory, kind);
+    node.own_option = false;
+    bios.SetDrive(1, devices.AddSataDisk(0, "Covered"));
+    // Removable, so not covered. It keeps the orders from being rebuilt when they lose the rest.
+    bios.SetDrive(2, devices.AddCdRom(1, "Disc"));
+    const StoredOption uncovered{u"Plain", Plain(5).path, {}, kDisabledByUser};
+    ListBootOption(5, uncovered);
+    Settle();
+    const auto covered_entries = [&] {
+      Numbers entries = OptionsIn(kind == OptionKind::kUefi ? UefiOrder() : LegacyOrder());
+      std::erase_if(entries, [](uint16_t number) {
+        return !BootOption(number).value().description.starts_with(u"Covered");
+      });
+      return entries;
+    };
+    ASSERT_EQ(covered_entries().size(), 1);
+    const uint16_t covered = covered_entries().front();
+    const uint32_t flags = BootOption(covered).value().flags.value();
+
+    node.node_enabled = false;
+    Settle();
+    EXPECT_EQ(BootOption(covered).value().flags, flags | kDisabledByUser);
+    EXPECT_THAT(covered_entries(), IsEmpty());
+
+    node.node_enabled = true;
+    Settle();
+    EXPECT_EQ(BootOption(covered).value().flags, flags);
+    EXPECT_THAT(covered_entries(), ElementsAre(covered));
+    EXPECT_THAT(BootOption(5), Optional(uncovered));
+  }
+}
+
 TEST_F(CategoryTest, TheOptionOfANodeThatIsSwitchedOffIsDeleted) {
   BootCategoryNode& node = AddCategory(1, SataPath(1));
   AddCategory(2, SataPath(2));
