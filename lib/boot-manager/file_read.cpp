@@ -1,6 +1,5 @@
 #include "lib/boot-manager/file_read.h"
 
-#include "lib/uefi/availability.h"
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/file.h"
 #include "lib/uefi/dxe/firmware_volume.h"
@@ -45,10 +44,13 @@ Result<PoolBytes> ReadFromLoadFileDevice(DevicePath path) {
 }  // namespace
 
 Result<PoolBytes> ReadFileByDevicePath(DevicePath path) {
+  Status failure = Status::kNotFound;
   for (const auto read : {ReadFromFirmwareVolume, ReadFromFileSystem, ReadFromLoadFileDevice}) {
-    if (auto contents = TRY(IfAvailable(read(path)))) return *std::move(contents);
+    Result<PoolBytes> contents = read(path);
+    if (contents || contents.status() == Status::kOutOfResources) return contents;
+    if (failure == Status::kNotFound) failure = contents.status();
   }
-  return Status::kNotFound;
+  return failure;
 }
 
 }  // namespace qv

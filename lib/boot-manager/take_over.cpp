@@ -9,13 +9,6 @@
 namespace qv {
 namespace {
 
-// The full path of a short path whose file loads.
-Result<OwnedDevicePath> FindLoader(DevicePath short_path) {
-  OwnedDevicePath full_path = TRY(ExpandHardDriveShortPath(short_path));
-  TRY(ReadFileByDevicePath(full_path));
-  return full_path;
-}
-
 // The enumerated disk that the path leads into. Only disks count: an HTTP boot path continues the
 // same card's PXE path, and the two would displace each other from boot to boot.
 std::optional<size_t> FindDiskOf(DevicePath full_path, const LoadOptions& devices) {
@@ -90,10 +83,22 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
   if (!stored) return false;
 
   const bool is_short_form = IsHardDriveShortPath(option.file_path);
-  const auto full_path = TRY(IfAvailable(
-      is_short_form ? FindLoader(option.file_path) : OwnedDevicePath::CopyOf(option.file_path)));
-  if (!full_path) {
+  const Result<OwnedDevicePath> full_path = is_short_form
+                                                ? ExpandHardDriveShortPath(option.file_path)
+                                                : OwnedDevicePath::CopyOf(option.file_path);
+  // kNotFound when no partition matches the path, or its file system has no such file.
+  Status loads = full_path.status();
+  if (full_path && is_short_form) loads = ReadFileByDevicePath(*full_path).status();
+  if (loads == Status::kOutOfResources) return loads;
+  if (loads == Status::kNotFound) {
     TRY(WithdrawLoader(option, devices));
+    return true;
+  }
+  if (loads.IsError()) {
+    // Nothing else proves the loader gone: a disk that cannot be read just now may well still hold
+    // it. The option stays as it is for this boot, and so does its claim to its disk.
+    const std::optional<size_t> disk = full_path ? FindDiskOf(*full_path, devices) : std::nullopt;
+    if (disk && stored->flags.device_taken_over) devices.Erase(*disk);
     return true;
   }
 

@@ -11,7 +11,9 @@ namespace qv {
 // enumerated options, and lose the one that `option` turns out to stand for. False when the option
 // neither has a hard-drive short path nor leads into an enumerated disk.
 //
-// Whichever write fails or is cut short, a loader that loads is still in BootOrder afterwards.
+// A loader is withdrawn only when it is known to be gone: no partition matches its path, or the
+// file system has no such file. One whose disk cannot be read is left as it is. Whichever write
+// fails or is cut short, a loader that loads is still in BootOrder afterwards.
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices);
 

@@ -83,7 +83,9 @@ Status OpenByName(const Volume& volume, const std::u16string& name, FileProtocol
 }
 
 Status EFIAPI OpenRoot(SimpleFileSystemProtocol* self, FileProtocol** root) {
-  return OpenByName(*static_cast<FileSystem*>(self)->volume, u"", root);
+  const Volume& volume = *static_cast<FileSystem*>(self)->volume;
+  if (volume.failure.IsError()) return volume.failure;
+  return OpenByName(volume, u"", root);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct Volume {
   // By their full names, such as u"\\EFI\\BOOT\\BOOTX64.EFI". Names are compared without regard to
   // case, and the directories are implied.
   std::map<std::u16string, Blob> files;
+  // What opening the volume answers instead, as for a disk that cannot be read.
+  Status failure = Status::kSuccess;
 };
 
 // Serves a volume, which the test may change at any time. Opening a file allocates pool, so it can

@@ -174,6 +174,10 @@ TEST_F(DeviceTest, FilesAreReadFromFileSystemsAndLoadFileDevices) {
               Holds(IsBytes("01 02")));
   EXPECT_THAT(ReadFileByDevicePath(View(directory)), FailsWith(Status::kNotFound));
   EXPECT_THAT(ReadFileByDevicePath(View(card.ipv4_path())), Holds(IsBytes("03")));
+
+  // Such a file may well be there.
+  partition.volume.failure = Status::kVolumeCorrupted;
+  EXPECT_THAT(ReadFileByDevicePath(View(directory)), FailsWith(Status::kVolumeCorrupted));
 }
 
 TEST_F(DeviceTest, ADeviceIsPresentWhenAHandleLiesAlongThePath) {

@@ -106,6 +106,28 @@ TEST_P(TakeOverTest, TheDiskReturnsWhenTheLoaderIsDeleted) {
   EXPECT_FALSE(BootBackup(survivor));
 }
 
+// Only a partition that is gone, or a file system that has no such file, proves that a loader is
+// gone.
+TEST_P(TakeOverTest, ALoaderThatCannotBeReadStaysAsItIs) {
+  for (const Status failure :
+       {Status::kDeviceError, Status::kNoMedia, Status::kMediaChanged, Status::kVolumeCorrupted}) {
+    SCOPED_TRACE(testing::PrintToString(failure));
+    firmware.ReplaceMachine();
+    InstallOs();
+    ListBootOption(8, second_loader);
+    Boot();
+    const std::vector<StoredOption> listed = ListedBootOptions();
+    partition.volume.failure = failure;
+    ExpectSettled();
+    EXPECT_EQ(ListedBootOptions(), listed);
+    EXPECT_EQ(BootBackup(survivor), disk_option);
+
+    partition.volume.failure = Status::kSuccess;
+    ExpectSettled();
+    EXPECT_EQ(ListedBootOptions(), listed);
+  }
+}
+
 TEST_P(TakeOverTest, OnlyAPlatformOptionOutlivesTheDisk) {
   InstallOs();
   ListBootOption(8, second_loader);
