@@ -27,6 +27,16 @@ Status WriteOptionBody(OptionType type, OptionNumber number, Bytes body) {
   return WriteVariable(LoadOptionName(type, number), kGlobalVariableGuid, kPersistent, body);
 }
 
+// What proves that there is no option: the store has no such variable, or it is malformed.
+Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option) {
+  const Status status = option.status();
+  if (status == Status::kNotFound || status == Status::kInvalidParameter) {
+    return std::optional<LoadOptionRecord>();
+  }
+  if (status.IsError()) return status;
+  return std::optional(*std::move(option));
+}
+
 Result<std::optional<OptionNumber>> ReadBootNext() {
   return IfAvailable(GetVariableAlloc(kBootNextVariable));
 }
@@ -55,11 +65,12 @@ Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number) {
 }
 
 Result<std::optional<LoadOptionRecord>> ReadOptionIfAny(OptionNumber number) {
-  return IfAvailable(ReadBootOptionByNumber(number));
+  return IfStored(ReadBootOptionByNumber(number));
 }
 
 bool BootOptionExists(OptionNumber number) {
-  return VariableExists(BootOptionName(number), kGlobalVariableGuid);
+  return ReadVariable(BootOptionName(number), kGlobalVariableGuid, {}).status() !=
+         Status::kNotFound;
 }
 
 Result<LoadOptions> ReadAllLoadOptions() {
@@ -169,6 +180,10 @@ Status BackupBootOption(OptionNumber number, OptionNumber backup_number) {
 
 Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number) {
   return ReadOption(BackupName(number), kSettingsVariableGuid, number);
+}
+
+Result<std::optional<LoadOptionRecord>> ReadBootOptionBackupIfAny(OptionNumber number) {
+  return IfStored(ReadBootOptionBackup(number));
 }
 
 Status DeleteBootOptionBackup(OptionNumber number) {

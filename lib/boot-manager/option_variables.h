@@ -20,14 +20,16 @@ OptionName BackupName(OptionNumber number);
 // A missing variable is kNotFound, and a malformed one kInvalidParameter.
 Result<LoadOptionRecord> ReadLoadOption(OptionType type, OptionNumber number);
 Result<LoadOptionRecord> ReadBootOptionByNumber(OptionNumber number);
-// Nothing for a boot option that is missing or malformed. Only a lack of memory is an error.
+// Nothing for a boot option that is missing or malformed. Any other failure, such as a lack of
+// memory or a store that cannot be read just now, is an error: the option may well be there.
 Result<std::optional<LoadOptionRecord>> ReadOptionIfAny(OptionNumber number);
 
-// Whether Boot#### exists, however malformed it may be. Needs no memory.
+// Whether Boot#### may exist, however malformed it may be: false only when the store answers that
+// it does not. Needs no memory.
 bool BootOptionExists(OptionNumber number);
 
 // The options of BootOrder, in its order. An entry whose option is missing or malformed is taken
-// out of BootOrder on the way; a lack of memory fails the whole call instead.
+// out of BootOrder on the way; any other failure fails the whole call instead.
 Result<LoadOptions> ReadAllLoadOptions();
 
 // Writes the option's variable and touches no order. Without a number it is kInvalidParameter.
@@ -74,6 +76,9 @@ Status RetireBootOption(OptionNumber number, OptionNumber successor);
 Status BackupBootOption(OptionNumber number, OptionNumber backup_number);
 // The backup of `number`, as a boot option of that number.
 Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number);
+// Nothing for a backup that is missing or malformed; any other failure is an error, as for
+// ReadOptionIfAny.
+Result<std::optional<LoadOptionRecord>> ReadBootOptionBackupIfAny(OptionNumber number);
 Status DeleteBootOptionBackup(OptionNumber number);
 bool HasBootOptionBackup(OptionNumber number);
 // Copies the backup's bytes over Boot####, and deletes the backup once that has succeeded.

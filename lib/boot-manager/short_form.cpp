@@ -19,15 +19,24 @@ using Partitions = PoolVector<OwnedDevicePath>;
 
 enum class OnMalformed { kDelete, kKeep };
 
+struct Cache {
+  Partitions partitions;
+  // False for a cache that cannot be read just now. It may well be there, and must not be written
+  // over.
+  bool was_read = true;
+};
+
 // A cache that is missing or malformed reads as empty.
-Result<Partitions> ReadCache(OnMalformed on_malformed) {
-  const auto bytes = TRY(IfAvailable(GetVariableSized(kCacheName, kHddpVariableGuid)));
-  if (!bytes) return Partitions();
+Result<Cache> ReadCache(OnMalformed on_malformed) {
+  const Result<PoolBytes> bytes = GetVariableSized(kCacheName, kHddpVariableGuid);
+  if (bytes.status() == Status::kNotFound) return Cache();
+  if (bytes.status() == Status::kOutOfResources) return bytes.status();
+  if (!bytes) return Cache{.was_read = false};
   if (const auto instances = DevicePath::Parse(*bytes)) {
-    return OwnedDevicePath::SplitInstances(*instances);
+    return Cache{TRY(OwnedDevicePath::SplitInstances(*instances))};
   }
   if (on_malformed == OnMalformed::kDelete) Ignore(DeleteVariable(kCacheName, kHddpVariableGuid));
-  return Partitions();
+  return Cache();
 }
 
 // An entry that is listed again at the front goes, and with it any that is a part or an extension
@@ -59,18 +68,19 @@ enum class OnCacheHit { kMoveToFront, kLeaveInPlace };
 
 Result<OwnedDevicePath> ExpandHardDrivePath(DevicePath short_path, OnCacheHit on_hit) {
   if (!IsHardDriveShortPath(short_path)) return Status::kNotFound;
-  const Partitions cache = TRY(ReadCache(OnMalformed::kDelete));
-  for (const OwnedDevicePath& partition : cache) {
+  const Cache cache = TRY(ReadCache(OnMalformed::kDelete));
+  const Partitions& cached = cache.partitions;
+  for (const OwnedDevicePath& partition : cached) {
     if (!MatchHardDriveNode(partition, short_path)) continue;
     if (ConnectDevicePath(partition).IsError()) continue;
-    if (on_hit == OnCacheHit::kMoveToFront && &partition != cache.begin()) {
-      Ignore(WriteCache(partition, cache));
+    if (on_hit == OnCacheHit::kMoveToFront && &partition != cached.begin()) {
+      Ignore(WriteCache(partition, cached));
     }
     return OwnedDevicePath::Join(partition.view(), short_path.Rest());
   }
 
   const DevicePath partition = TRY(SearchPartition(short_path));
-  Ignore(WriteCache(partition, cache));
+  if (cache.was_read) Ignore(WriteCache(partition, cached));
   return OwnedDevicePath::Join(partition, short_path.Rest());
 }
 
@@ -90,8 +100,8 @@ Result<OwnedDevicePath> ExpandHardDriveShortPath(DevicePath path) {
 }
 
 Result<OwnedDevicePath> ExpandHardDrivePathFromCache(DevicePath path) {
-  const Partitions cache = TRY(ReadCache(OnMalformed::kKeep));
-  for (const DevicePath partition : cache) {
+  const Cache cache = TRY(ReadCache(OnMalformed::kKeep));
+  for (const DevicePath partition : cache.partitions) {
     if (MatchHardDriveNode(partition, path)) return OwnedDevicePath::Join(partition, path.Rest());
   }
   return Status::kNotFound;

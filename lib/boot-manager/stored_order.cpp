@@ -20,7 +20,9 @@ size_t GetStoredOrderKey(const LoadOptionRecord& option, const BootOrderRecord& 
 }  // namespace
 
 Result<BootOrderRecord> ReadStoredOrderOrEmpty(OptionKind kind) {
-  return TRY(IfAvailable(GetVariableAlloc(StoredOrderVariable(kind)))).value_or(BootOrderRecord{});
+  Result<BootOrderRecord> record = GetVariableAlloc(StoredOrderVariable(kind));
+  if (record.status() == Status::kNotFound) return BootOrderRecord{};
+  return record;
 }
 
 size_t EntryCount(const BootOrderRecord& record) {

@@ -10,7 +10,8 @@ constexpr const Variable<BootOrderRecord>& StoredOrderVariable(OptionKind kind) 
   return kind == OptionKind::kUefi ? kUefiBootOrderVariable : kLegacyBootOrderVariable;
 }
 
-// Cut when it is too long, and empty and switched off when it is missing. It may not be valid.
+// Cut when it is too long, and empty and switched off when it is missing. It may not be valid. A
+// record that cannot be read just now is an error: it may well be there, and must not be rebuilt.
 Result<BootOrderRecord> ReadStoredOrderOrEmpty(OptionKind kind);
 
 // The record's count, capped by its capacity.

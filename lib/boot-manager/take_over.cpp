@@ -60,7 +60,7 @@ bool ClaimDeviceOfBackup(const LoadOptionRecord& backup, LoadOptions& devices) {
 // Gives the number of a loader that is gone back to the option it displaced, or deletes it.
 Status WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
   const OptionNumber number = *option.number;
-  std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(number)));
+  std::optional<LoadOptionRecord> backup = TRY(ReadBootOptionBackupIfAny(number));
   const bool restore =
       backup && (backup->flags.platform_option || ClaimDeviceOfBackup(*backup, devices));
   const Status withdrawn = restore ? WriteLoadOption(*backup) : DeleteBootOption(number);

@@ -44,6 +44,10 @@ void Variables::FailWritesOf(Name name, Status status) {
   failing_writes_.insert_or_assign(std::u16string(name), status);
 }
 
+void Variables::FailReadsOf(Name name, Status status) {
+  failing_reads_.insert_or_assign(std::u16string(name), status);
+}
+
 std::vector<std::u16string> Variables::WrittenNames() const {
   std::vector<std::u16string> names;
   for (const StoredVariable& write : writes) names.push_back(write.name);
@@ -55,6 +59,7 @@ void Variables::PowerOn() {
   at_runtime_ = false;
   writes_until_failure_ = 0;
   failing_writes_.clear();
+  failing_reads_.clear();
   writes.clear();
 }
 
@@ -63,6 +68,9 @@ Status Variables::GetVariable(const char16_t* name, const Guid* vendor,
   if (!name || !vendor || !size) return Status::kInvalidParameter;
   const StoredVariable* variable = Find(name, *vendor);
   if (!variable || !IsVisible(*variable)) return Status::kNotFound;
+  if (const auto failing = failing_reads_.find(name); failing != failing_reads_.end()) {
+    if (failing->second.IsError()) return failing->second;
+  }
   if (attributes) *attributes = variable->attributes;
   return CopyOut(variable->data, size, data);
 }

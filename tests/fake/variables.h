@@ -67,6 +67,9 @@ class Variables : public Component<Variables> {
   bool write_failed() const { return write_failed_; }
   // Every write of a variable of that name fails, until it is called again with kSuccess.
   void FailWritesOf(Name name, Status status = Status::kWriteProtected);
+  // Every read of a variable of that name that exists fails, as from a flash that cannot be read
+  // just now, until it is called again with kSuccess.
+  void FailReadsOf(Name name, Status status = Status::kDeviceError);
 
   std::vector<std::u16string> WrittenNames() const;
   // From now on only variables with runtime access can be seen or written.
@@ -95,6 +98,7 @@ class Variables : public Component<Variables> {
   std::optional<Status> write_failure_;  // Without one, the power is cut.
   bool write_failed_ = false;
   std::map<std::u16string, Status> failing_writes_;
+  std::map<std::u16string, Status> failing_reads_;
 };
 
 }  // namespace qv::fake

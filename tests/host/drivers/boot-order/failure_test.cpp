@@ -171,5 +171,24 @@ TEST_F(FailureTest, NoWriteOfTheBootThatAppliesAUsersOrderCanUndoIt) {
   EXPECT_GT(firmware.FailEachWrite(scenario), 3);
 }
 
+// What the store cannot read just now may well be there, and sound.
+TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
+  const std::list<StoredVariable> start = SaveUsersOrder();
+  Boot();
+  const auto expected = AllVariables();
+  for (const std::u16string name :
+       {u"QV_UefiBootOrder", u"QV_LegacyBootOrder", u"Boot000A", u"Boot0003", u"Boot0004",
+        u"Boot0000", u"Boot00000000", u"Boot00000001", u"Boot00000004", u"HDDP"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    firmware.variables.EraseAll();
+    Restore(start);
+    PowerOn();
+    firmware.variables.FailReadsOf(name);
+    RunFullPath();
+    Boot();
+    EXPECT_EQ(AllVariables(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order

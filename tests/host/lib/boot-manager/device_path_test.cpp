@@ -133,6 +133,14 @@ TEST_F(ShortFormTest, ACacheHitConnectsOneDiskAndOnlyABootReordersTheCache) {
   }
 }
 
+TEST_F(ShortFormTest, ACacheThatCannotBeReadIsSearchedPastAndKept) {
+  SetCache(Instances({other_path}));
+  firmware.variables.FailReadsOf(u"HDDP");
+  EXPECT_THAT(ExpandHardDrivePathCached(View(short_path)), IsPath(full_path));
+  EXPECT_THAT(ExpandHardDrivePathFromCache(View(short_path)), FailsWith(Status::kNotFound));
+  EXPECT_THAT(firmware.variables.writes, IsEmpty());
+}
+
 TEST_F(ShortFormTest, AMalformedCacheIsDeleted) {
   const Blob unknown = Path(HardDriveNode{});
   SetCache(Hex("01010200 7FFF0400"));

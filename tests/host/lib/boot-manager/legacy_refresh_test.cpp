@@ -122,7 +122,14 @@ TEST_F(LegacyRefreshTest, OptionsThatNameNoDeviceLeaveBothOrders) {
   Ignore(LegacyRefreshHook());
   EXPECT_THAT(firmware.variables.writes, IsEmpty());
 
+  // Nor is an option that the store cannot read just now proved wrong.
   bios.table_status = Status::kSuccess;
+  PowerOn();
+  firmware.variables.FailReadsOf(BootName(3));
+  Ignore(LegacyRefreshHook());
+  EXPECT_TRUE(BootOption(3));
+  EXPECT_THAT(BootOrder(), testing::Contains(3));
+
   RefreshLegacy();
   EXPECT_THAT(BootOrder(), ElementsAre(4, 0));
   EXPECT_THAT(OptionsIn(*firmware.variables.Value(kLegacyBootOrderVariable)), ElementsAre(4));

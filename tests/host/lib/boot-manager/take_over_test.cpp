@@ -99,6 +99,11 @@ TEST_P(TakeOverTest, TheDiskReturnsWhenTheLoaderIsDeleted) {
   firmware.variables.FailWritesOf(BootName(survivor));
   Refresh();
   EXPECT_EQ(BootBackup(survivor), disk_option);
+  PowerOn();
+  firmware.variables.FailReadsOf(BootBackupName(survivor));
+  Refresh();
+  EXPECT_EQ(BootBackup(survivor), disk_option);
+  EXPECT_EQ(BootOption(survivor), taken_over);
 
   Boot();
   EXPECT_THAT(BootOrder(), ElementsAre(survivor));
