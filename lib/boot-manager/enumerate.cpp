@@ -25,9 +25,12 @@ std::optional<uint8_t> DiskCategory(Handle handle) {
   return block_io->media->removable_media ? kRemovableCategory : kFixedCategory;
 }
 
+// Without the settings there is no network boot. Settings that cannot be read just now are an
+// error: the network options must not go for want of them.
 Result<bool> IsLoadFileBootEnabled() {
-  const auto settings = TRY(IfAvailable(GetVariableAlloc(kBootOptionsVariable)));
-  return settings && settings->network_boot == kSettingOn;
+  const Result<BootOptionsRecord> settings = GetVariableAlloc(kBootOptionsVariable);
+  if (settings.status() == Status::kNotFound) return false;
+  return TRY(settings).network_boot == kSettingOn;
 }
 
 class Enumeration {

@@ -60,6 +60,18 @@ TEST_F(RefreshTest, AnHttpOptionDoesNotDisplaceThePxeOptionOfItsCard) {
   ExpectSettled();
 }
 
+TEST_F(RefreshTest, SettingsThatCannotBeReadTakeNoNetworkOptionAway) {
+  devices.AddNetworkCard(u"");
+  firmware.variables.Set(kBootOptionsVariable, {.network_boot = 1});
+  Boot();
+  const std::vector<StoredOption> listed = ListedBootOptions();
+  ASSERT_EQ(listed.size(), 2);
+  PowerOn();
+  firmware.variables.FailReadsOf(kBootOptionsVariable.name);
+  Refresh();
+  EXPECT_EQ(ListedBootOptions(), listed);
+}
+
 TEST_F(RefreshTest, APlatformOptionKeepsItsNumberWhenItsDiskIsRenamed) {
   ListBootOption(7, adopted);
   disk.model = "Better Disk";
