@@ -57,6 +57,28 @@ class FailureTest : public SequaraTest {
     EXPECT_GT(firmware.FailEachWrite(scenario), 3);
   }
 
+  // The boot that applies a user's new order, which is followed by one more. Afterwards the
+  // variables must be what the two boots make of them when nothing fails.
+  Scenario ApplyUsersOrder() {
+    const std::list<StoredVariable> start = SaveUsersOrder();
+    Boot();
+    const auto expected = AllVariables();
+    const auto restore = [this, start] {
+      firmware.variables.EraseAll();
+      for (const auto& [name, vendor, attributes, data] : start) {
+        firmware.variables.Set(name, vendor, data, attributes);
+      }
+      PowerOn();
+    };
+    return {.arrange = restore,
+            .act = [this] { RunFullPath(); },
+            .verify =
+                [this, expected] {
+                  Boot();
+                  EXPECT_EQ(AllVariables(), expected);
+                }};
+  }
+
   // Every kind of entry, on a machine that has settled, and a new order for each list that the user
   // has just saved in setup. Returns the variables as setup leaves them.
   std::list<StoredVariable> SaveUsersOrder() {
@@ -75,12 +97,6 @@ class FailureTest : public SequaraTest {
     firmware.variables.Set(kLegacyBootOrderVariable,
                            Edited(OptionsIn(LegacyOrder()), {2, 1}, {1, 1}));
     return firmware.variables.all();
-  }
-
-  void Restore(const std::list<StoredVariable>& variables) {
-    for (const auto& [name, vendor, attributes, data] : variables) {
-      firmware.variables.Set(name, vendor, data, attributes);
-    }
   }
 
   Blob loader_path;
@@ -121,72 +137,30 @@ TEST_F(FailureTest, NoWriteOfAnAdoptionCanLoseTheLoader) {
 
 // The boot that fails has a user's new order to apply, so it has the most to lose.
 TEST_F(FailureTest, ABootThatRunsOutOfMemoryAnywhereLosesNothing) {
-  const std::list<StoredVariable> start = SaveUsersOrder();
-  Boot();
-  const auto expected = AllVariables();
-
-  const size_t failures = firmware.FailEachAllocation({
-      .arrange =
-          [&] {
-            Restore(start);
-            PowerOn();
-          },
-      .act = [&] { RunFullPath(); },
-      .verify =
-          [&] {
-            Boot();
-            EXPECT_EQ(AllVariables(), expected);
-          },
-  });
-  EXPECT_GT(failures, 100);
+  EXPECT_GT(firmware.FailEachAllocation(ApplyUsersOrder()), 100);
 }
 
 // The next boot must not take a BootOrder that is left from before for the OS's wish.
 TEST_F(FailureTest, NoWriteOfTheBootThatAppliesAUsersOrderCanUndoIt) {
-  const std::list<StoredVariable> start = SaveUsersOrder();
-  Boot();
-  const BootOrderRecord uefi = UefiOrder();
-  const BootOrderRecord legacy = LegacyOrder();
-  const Numbers boot_order = BootOrder();
-  ASSERT_THAT(OptionsIn(uefi), ElementsAre(10, 4, 0));
-  ASSERT_THAT(OptionsIn(legacy), ElementsAre(3, 1));
-  ASSERT_THAT(boot_order, ElementsAre(10, 4, 0, 3, 1));
-
-  const Scenario scenario{
-      .arrange =
-          [&] {
-            Restore(start);
-            PowerOn();
-          },
-      .act = [&] { RunFullPath(); },
-      .verify =
-          [&] {
-            Boot();
-            EXPECT_EQ(BlobOf(UefiOrder()), BlobOf(uefi));
-            EXPECT_EQ(BlobOf(LegacyOrder()), BlobOf(legacy));
-            EXPECT_EQ(BootOrder(), boot_order);
-          },
-  };
+  const Scenario scenario = ApplyUsersOrder();
+  ASSERT_THAT(OptionsIn(UefiOrder()), ElementsAre(10, 4, 0));
+  ASSERT_THAT(OptionsIn(LegacyOrder()), ElementsAre(3, 1));
+  ASSERT_THAT(BootOrder(), ElementsAre(10, 4, 0, 3, 1));
   EXPECT_GT(firmware.CutPowerAtEachWrite(scenario), 3);
   EXPECT_GT(firmware.FailEachWrite(scenario), 3);
 }
 
 // What the store cannot read just now may well be there, and sound.
 TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
-  const std::list<StoredVariable> start = SaveUsersOrder();
-  Boot();
-  const auto expected = AllVariables();
+  const Scenario scenario = ApplyUsersOrder();
   for (const std::u16string name :
        {u"QV_UefiBootOrder", u"QV_LegacyBootOrder", u"Boot000A", u"Boot0003", u"Boot0004",
         u"Boot0000", u"Boot00000000", u"Boot00000001", u"Boot00000004", u"HDDP"}) {
     SCOPED_TRACE(testing::PrintToString(name));
-    firmware.variables.EraseAll();
-    Restore(start);
-    PowerOn();
+    scenario.arrange();
     firmware.variables.FailReadsOf(name);
-    RunFullPath();
-    Boot();
-    EXPECT_EQ(AllVariables(), expected);
+    scenario.act();
+    scenario.verify();
   }
 }
 
