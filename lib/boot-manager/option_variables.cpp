@@ -103,13 +103,15 @@ Status AddLoadOption(LoadOptionRecord& option, size_t position) {
 }
 
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option) {
-  if (option.number) {
-    const auto stored = TRY(ReadOptionIfAny(*option.number));
-    if (stored && IsSameOption(option, *stored)) return option.number;
+  const auto is_stored_as = [&](OptionNumber number) -> Result<bool> {
+    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    return stored && IsSameOption(option, *stored);
+  };
+  if (option.number && TRY(is_stored_as(*option.number))) return option.number;
+  for (const OptionNumber number : TRY(ReadOrderVariable(OptionType::kBoot))) {
+    if (TRY(is_stored_as(number))) return std::optional(number);
   }
-  const LoadOptions listed = TRY(ReadAllLoadOptions());
-  const std::optional<size_t> index = FindLoadOption(option, listed);
-  return index ? listed[*index].number : std::nullopt;
+  return std::optional<OptionNumber>();
 }
 
 Result<OptionOrder> ReadOrderVariable(OptionType type) {

@@ -41,7 +41,8 @@ inline constexpr size_t kEndOfOrder = SIZE_MAX;
 // writes the option. When the write fails, the number leaves the order again.
 Status AddLoadOption(LoadOptionRecord& option, size_t position = kEndOfOrder);
 
-// The number under which the same option is stored: its own, or one that BootOrder lists.
+// The number under which the same option is stored: its own, or one that BootOrder lists. It only
+// looks, on the way to a boot: an option that cannot be read is passed over, and stays listed.
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option);
 
 // BootOrder or DriverOrder. A missing one reads as empty, and writing an empty one deletes it.

@@ -125,6 +125,11 @@ TEST_F(LoadOptionTest, AnOptionIsFoundUnderItsOwnNumberOrInBootOrder) {
   EXPECT_THAT(FindOptionNumber(option), Holds(2));
   EXPECT_THAT(FindOptionNumber(NewOption(u"B")), Holds(std::nullopt));
   EXPECT_EQ(FindLoadOption(option, *ReadAllLoadOptions(), MatchAttributes::kYes), std::nullopt);
+
+  // What cannot be read just now is passed over, and stays.
+  firmware.variables.FailReadsOf(BootName(1));
+  EXPECT_THAT(FindOptionNumber(option), Holds(2));
+  EXPECT_THAT(firmware.variables.writes, IsEmpty());
 }
 
 TEST_F(LoadOptionTest, UnreadableOptionsLeaveBothOrdersAndKeepTheirVariable) {
