@@ -23,7 +23,7 @@ bool IsAllowedBySettings(const BbsEntry& entry, size_t index, const OrderRecords
 // An entry that the stored order does not know is enabled.
 Result<bool> IsLegacyEntryEnabled(size_t index, const BootOrderRecord& order) {
   for (size_t slot = 0; slot < EntryCount(order); ++slot) {
-    const auto option = TRY(ReadOptionIfAny(order.option[slot]));
+    const auto option = TRY(IfAvailable(ReadBootOptionByNumber(order.option[slot])));
     if (option && BbsIndexOf(*option) == index) return bool{order.enabled[slot]};
   }
   return true;
@@ -83,7 +83,7 @@ class PriorityRanking {
 Status SetLegacyBootPriorities(const LoadOptionRecord& chosen, OrderRecordCache& cache) {
   const std::span<BbsEntry> table = TRY(GetBbsTable());
   TRY(MarkBootDevices(table, cache));
-  const LoadOptions options = TRY(ReadAllLoadOptions());
+  const LoadOptions options = TRY(ReadReadableLoadOptions());
   if (options.empty()) return Status::kNotFound;
 
   PriorityRanking ranking(table, options);

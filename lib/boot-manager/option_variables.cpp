@@ -37,6 +37,24 @@ Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option
   return std::optional(*std::move(option));
 }
 
+enum class OnUnreadable { kUnlistIfGone, kPassOver };
+
+Result<LoadOptions> ReadListedOptions(OnUnreadable on_unreadable) {
+  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  LoadOptions options;
+  for (const OptionNumber number : order) {
+    Result<LoadOptionRecord> read = ReadBootOptionByNumber(number);
+    auto option = TRY(on_unreadable == OnUnreadable::kPassOver ? IfAvailable(std::move(read))
+                                                               : IfStored(std::move(read)));
+    if (option) {
+      TRY(options.Append(*std::move(option)));
+    } else if (on_unreadable == OnUnreadable::kUnlistIfGone) {
+      Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
+    }
+  }
+  return options;
+}
+
 Result<std::optional<OptionNumber>> ReadBootNext() {
   return IfAvailable(GetVariableAlloc(kBootNextVariable));
 }
@@ -73,18 +91,9 @@ bool BootOptionExists(OptionNumber number) {
          Status::kNotFound;
 }
 
-Result<LoadOptions> ReadAllLoadOptions() {
-  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
-  LoadOptions options;
-  for (const OptionNumber number : order) {
-    if (auto option = TRY(ReadOptionIfAny(number))) {
-      TRY(options.Append(*std::move(option)));
-    } else {
-      Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
-    }
-  }
-  return options;
-}
+Result<LoadOptions> ReadAllLoadOptions() { return ReadListedOptions(OnUnreadable::kUnlistIfGone); }
+
+Result<LoadOptions> ReadReadableLoadOptions() { return ReadListedOptions(OnUnreadable::kPassOver); }
 
 Status WriteLoadOption(const LoadOptionRecord& option) {
   if (!option.number) return Status::kInvalidParameter;
@@ -103,15 +112,13 @@ Status AddLoadOption(LoadOptionRecord& option, size_t position) {
 }
 
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option) {
-  const auto is_stored_as = [&](OptionNumber number) -> Result<bool> {
-    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(number)));
-    return stored && IsSameOption(option, *stored);
-  };
-  if (option.number && TRY(is_stored_as(*option.number))) return option.number;
-  for (const OptionNumber number : TRY(ReadOrderVariable(OptionType::kBoot))) {
-    if (TRY(is_stored_as(number))) return std::optional(number);
+  if (option.number) {
+    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(*option.number)));
+    if (stored && IsSameOption(option, *stored)) return option.number;
   }
-  return std::optional<OptionNumber>();
+  const LoadOptions listed = TRY(ReadReadableLoadOptions());
+  const std::optional<size_t> index = FindLoadOption(option, listed);
+  return index ? listed[*index].number : std::nullopt;
 }
 
 Result<OptionOrder> ReadOrderVariable(OptionType type) {

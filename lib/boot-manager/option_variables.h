@@ -31,6 +31,9 @@ bool BootOptionExists(OptionNumber number);
 // The options of BootOrder, in its order. An entry whose option is missing or malformed is taken
 // out of BootOrder on the way; any other failure fails the whole call instead.
 Result<LoadOptions> ReadAllLoadOptions();
+// The same for a caller that only looks, on the way to a boot: an option that cannot be read is
+// passed over and stays listed. Only a lack of memory is an error.
+Result<LoadOptions> ReadReadableLoadOptions();
 
 // Writes the option's variable and touches no order. Without a number it is kInvalidParameter.
 Status WriteLoadOption(const LoadOptionRecord& option);
@@ -42,7 +45,7 @@ inline constexpr size_t kEndOfOrder = SIZE_MAX;
 Status AddLoadOption(LoadOptionRecord& option, size_t position = kEndOfOrder);
 
 // The number under which the same option is stored: its own, or one that BootOrder lists. It only
-// looks, on the way to a boot: an option that cannot be read is passed over, and stays listed.
+// looks, as ReadReadableLoadOptions does.
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option);
 
 // BootOrder or DriverOrder. A missing one reads as empty, and writing an empty one deletes it.

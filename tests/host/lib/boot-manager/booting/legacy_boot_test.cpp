@@ -116,6 +116,21 @@ TEST_F(LegacyBootTest, ADriverGoesByTheStoredOrderAsItFirstReadIt) {
   }
 }
 
+// A boot only looks at the other options: one that cannot be read just now neither stops it nor
+// leaves BootOrder.
+TEST_F(LegacyBootTest, AnOptionThatCannotBeReadIsPassedOverAndStaysListed) {
+  AddDisk(1);
+  AddDisk(2);
+  firmware.PowerCycle();
+  devices.Install();
+  bios.Install();
+  firmware.variables.FailReadsOf(BootName(2));
+  Ignore(Boot(1));
+  EXPECT_EQ(bios.boots.size(), 1);
+  EXPECT_EQ(CurrentPriorities(), (Priorities{{1, 0}, {2, kUnranked}}));
+  EXPECT_THAT(BootOrder(), testing::ElementsAre(1, 2));
+}
+
 TEST_F(LegacyBootTest, AnOpticalDriveNeedsABootableDisc) {
   devices.AddCdRom(1, "Empty drive on another port");
   Drive& sata = devices.AddCdRom(2, "DVD");
