@@ -16,7 +16,6 @@
 #include "lib/uefi/dxe/pcd.h"
 #include "lib/uefi/variables.h"
 #include "qv/boot_devices.h"
-#include "qv/boot_order.h"
 #include "qv/platform.h"
 #include "uefi/firmware_volume.h"
 #include "uefi/graphics.h"
@@ -76,7 +75,7 @@ class EncryptedDiskScope {
 // any load options for its arguments: a kernel, for one, in place of the command line it was built
 // with.
 Bytes ImageLoadOptions(const LoadOptionRecord& option) {
-  if (IsBufferEqual(option.optional_data, kAutoCreatedOptionGuid.bytes)) return {};
+  if (IsAutoCreated(option)) return {};
   return option.optional_data;
 }
 

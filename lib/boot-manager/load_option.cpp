@@ -1,6 +1,7 @@
 #include "lib/boot-manager/load_option.h"
 
 #include "lib/boot-manager/path_match.h"
+#include "qv/boot_order.h"
 
 namespace qv {
 namespace {
@@ -114,6 +115,10 @@ std::optional<BbsDeviceType> BbsDeviceTypeOf(const LoadOptionRecord& option) {
   const std::optional<BbsNode> node = option.file_path.view().first().As<BbsNode>();
   if (!node) return std::nullopt;
   return BbsDeviceType{node->device_type};
+}
+
+bool IsAutoCreated(const LoadOptionRecord& option) {
+  return IsBufferEqual(option.optional_data, kAutoCreatedOptionGuid.bytes);
 }
 
 bool IsNetworkBootOption(const LoadOptionRecord& option) {

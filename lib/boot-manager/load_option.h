@@ -100,6 +100,9 @@ inline bool IsLoaderOption(const LoadOptionRecord& option) {
   return option.flags.device_taken_over || option.file_path.view().Has<FilePathNode>();
 }
 
+// This firmware made it for a device: its optional data is the tag and nothing else.
+bool IsAutoCreated(const LoadOptionRecord& option);
+
 // Its path ends in IPv4 or IPv6.
 bool IsNetworkBootOption(const LoadOptionRecord& option);
 bool IsLegacyNetworkOption(const LoadOptionRecord& option);

@@ -58,10 +58,6 @@ Status MarkAsAutoCreated(LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-bool IsAutoCreated(const LoadOptionRecord& option) {
-  return IsBufferEqual(option.optional_data, kAutoCreatedOptionGuid.bytes);
-}
-
 Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices) {
   // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
   // them.
