@@ -7,7 +7,11 @@ namespace qv::board {
 
 Status UnsavedValues::Start(FormBrowser2Protocol& browser) {
   for (Setting& setting : TRY(ListSettings())) {
-    PoolBytes stored = TRY(ifr::StoredValueOf(setting));
+    Result<PoolBytes> read = ifr::StoredValueOf(setting);
+    // A setting that cannot be read just now is left to the browser, which never saves it over
+    // bytes that no question shows. The rest of setup still opens.
+    if (read.status() != Status::kOutOfResources && !read) continue;
+    PoolBytes stored = TRY(std::move(read));
     PoolBytes current = TRY(PoolBytes::CopyOf(stored));
     TRY(values_.Append({std::move(setting), std::move(stored), std::move(current)}));
   }

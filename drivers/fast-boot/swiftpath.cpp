@@ -63,8 +63,10 @@ Status Swiftpath::OfferFastBoot() {
   return Status::kSuccess;
 }
 
-// Every reader of the fast-path test looks for the marker. Without it, a clear fast-path bit is the
-// one other thing that they all read, at the cost of a full path on the next start as well.
+// The fast-path test looks for the marker and the fast-path bit. Without the marker, a clear bit
+// still keeps this boot on the full path for Sequara, the boot hooks and recovery, at the cost of a
+// full path on the next start as well. Only the enumeration waits for a marker, which the
+// platform's boot manager installs on its own full path.
 void Swiftpath::InhibitFastPath() {
   if (InstallMarker<FastBootInhibitProtocol>().IsError()) {
     SetFastPathBit(false);

@@ -36,7 +36,7 @@ class WalkerTest : public fake::FirmwareTest {
 
 TEST_F(WalkerTest, ReadsDefaults) {
   const std::string later_box = "060E" + At("03") + "01";
-  // A number, a question that keeps no value of its own, and a default in the latter's scope.
+  // A number, a question whose value the walker does not read, and a default in the latter's scope.
   const auto before_valueless = [&](const std::string& question) {
     return "070E" + At("00") + "00" + question + "5B07 0000 07 0500" + later_box;
   };
