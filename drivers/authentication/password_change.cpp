@@ -19,7 +19,7 @@ Result<SecretText> ReadPassword(const PromptServices& services, const DialogLine
   const Status status =
       services.dialog.ReadPassword(TextOrNull(title), nullptr, lines.list(), nullptr, nullptr,
                                    /*masked=*/true, max_length, &length, &typed);
-  SecretText password = SecretText::Adopt(typed);
+  SecretText password = TRY(SecretText::AdoptTyped(typed, length, max_length));
   TRY(status);
   return password;
 }

@@ -80,7 +80,7 @@ Result<PromptLoop::Entry> PromptLoop::ReadEntry() const {
           : dialog.ReadPasswordWithLayouts(box_.title, picture, lines.list(), box_.hot_keys, key,
                                            /*masked=*/true, max_length, &layout_menu_.holder(),
                                            &length, &typed, timeout);
-  entry.text = SecretText::Adopt(typed);
+  entry.text = TRY(SecretText::AdoptTyped(typed, length, max_length));
   if (status != Status::kSuccess) return status;
   return entry;
 }

@@ -47,7 +47,7 @@ Result<SecretText> PasswordDialogs::Ask(StringId line) const {
   char16_t* typed = nullptr;
   const Status status = prompt_.AskPassword(title.c_str(), lines.size(), lines.list(), kPromptStyle,
                                             kLongestPassword, &length, &typed);
-  SecretText password = SecretText::Adopt(typed);
+  SecretText password = TRY(SecretText::AdoptTyped(typed, length, kLongestPassword));
   TRY(status);
   return password;
 }

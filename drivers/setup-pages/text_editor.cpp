@@ -48,11 +48,12 @@ Status EditTextDialog(const DriverStrings& texts, std::span<char16_t> slot, Stri
                       ClearHint hint) {
   const DialogLines lines = TRY(EditorLines(texts, SlotText(slot), title, hint));
   const auto* dialog = TRY(Require<MessageDialogProtocol>());
+  const auto max_length = static_cast<uint16_t>(slot.size() - 1);
   uint16_t length = 0;
   char16_t* typed = nullptr;
   const Status status =
-      dialog->ReadText(u"", nullptr, lines.list(), nullptr, slot.size() - 1, &length, &typed);
-  const PoolText entry = PoolText::Adopt(typed);
+      dialog->ReadText(u"", nullptr, lines.list(), nullptr, max_length, &length, &typed);
+  const PoolText entry = TRY(PoolText::AdoptTyped(typed, length, max_length));
   TRY(status);
   if (!entry.empty()) StoreInSlot(slot, entry.view() == u" " ? Text() : entry.view());
   return Status::kSuccess;

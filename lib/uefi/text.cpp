@@ -1,6 +1,14 @@
 #include "lib/uefi/text.h"
 
 namespace qv {
+namespace {
+
+// The characters that a prompt reports, as far as the room that it was given.
+PoolVector<char16_t> TypedCharacters(char16_t* text, size_t length, size_t max_length) {
+  return PoolVector<char16_t>::Adopt(text, std::min(length, max_length));
+}
+
+}  // namespace
 
 void StoreInSlot(std::span<char16_t> slot, Text text) {
   if (slot.empty()) return;
@@ -28,6 +36,12 @@ PoolText PoolText::Adopt(char16_t* text) {
   return owner;
 }
 
+Result<PoolText> PoolText::AdoptTyped(char16_t* text, size_t length, size_t max_length) {
+  const PoolVector<char16_t> typed = TypedCharacters(text, length, max_length);
+  if (typed.empty()) return PoolText();
+  return CopyOf(Text(typed.data(), typed.size()));
+}
+
 Status PoolText::Append(Text text) {
   std::copy(text.begin(), text.end(), TRY(Extend(text.size())).begin());
   return Status::kSuccess;
@@ -53,6 +67,14 @@ Result<SecretText> SecretText::CopyOf(Text text) {
 SecretText SecretText::Adopt(char16_t* text) {
   SecretText secret;
   secret.text_ = PoolText::Adopt(text);
+  return secret;
+}
+
+Result<SecretText> SecretText::AdoptTyped(char16_t* text, size_t length, size_t max_length) {
+  PoolVector<char16_t> typed = TypedCharacters(text, length, max_length);
+  if (typed.empty()) return SecretText();
+  Result<SecretText> secret = CopyOf(Text(typed.data(), typed.size()));
+  SecureZero(MutableElementBytes(std::span(typed.data(), typed.size())));
   return secret;
 }
 

@@ -103,6 +103,10 @@ class PoolText {
   static Result<PoolText> FromBytes(Bytes bytes);
   // Takes over what a firmware service allocated for its caller.
   static PoolText Adopt(char16_t* text);
+  // Takes over what a prompt typed for its caller: the `length` characters that it reports, and
+  // never more than the `max_length` that was asked for, since the text need not end in a NUL.
+  // What is kept is a copy that does.
+  static Result<PoolText> AdoptTyped(char16_t* text, size_t length, size_t max_length);
 
   // Hands the text to someone who will free it. Null when nothing was ever stored.
   [[nodiscard]] char16_t* Release() { return characters_.Release(); }
@@ -136,8 +140,11 @@ class SecretText {
   ~SecretText();
 
   static Result<SecretText> CopyOf(Text text);
-  // Takes over a NUL-terminated text that a prompt allocated for its caller.
+  // Takes over a NUL-terminated text that a service allocated for its caller.
   static SecretText Adopt(char16_t* text);
+  // As PoolText::AdoptTyped. The prompt's buffer is zeroed over that length before it is freed,
+  // also when there is no memory for the copy.
+  static Result<SecretText> AdoptTyped(char16_t* text, size_t length, size_t max_length);
 
   // Hands the credential to someone who will zero and free it.
   [[nodiscard]] char16_t* Release() { return text_.Release(); }

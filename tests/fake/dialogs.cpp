@@ -115,10 +115,13 @@ struct MessageDialogs::Members {
     if (menu && answer.layout)
       static_cast<void>(menu->OnPicked(menu->items[*answer.layout]->layout));
     if (answer.status != Status::kSuccess) return answer.status;
-    const std::u16string typed = answer.text.substr(0, max_length);
-    *text = typed.empty() ? nullptr : static_cast<char16_t*>(Memory::Get().PoolCopy(Utf16Z(typed)));
+    // A typed text is known by its length: nothing promises a NUL after it.
+    const std::u16string typed =
+        answer.reported_length ? answer.text : answer.text.substr(0, max_length);
+    const Blob bytes = answer.reported_length ? Utf16Z(typed) : Utf16(typed);
+    *text = typed.empty() ? nullptr : static_cast<char16_t*>(Memory::Get().PoolCopy(bytes));
     if (!typed.empty() && !*text) return Status::kOutOfResources;
-    *length = typed.size();
+    *length = answer.reported_length.value_or(typed.size());
     if (ending_key) *ending_key = answer.ending_key;
     return Status::kSuccess;
   }

@@ -27,6 +27,9 @@ struct DialogAnswer {
   std::u16string text;
   InputKey ending_key = kEnterKey;
   std::optional<size_t> layout;  // Picked from the menu before the entry ends.
+  // A length other than that of `text`, as from a faulty renderer. The text is then handed out
+  // whole, however long, and with a NUL after it.
+  std::optional<uint16_t> reported_length;
 };
 
 inline DialogAnswer Chosen(size_t index) { return {.index = index}; }

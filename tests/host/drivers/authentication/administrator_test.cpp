@@ -155,6 +155,19 @@ TEST_F(AdministratorTest, OnlyTheAcceptedPasswordIsReturnedAndOnlyAsFarAsItFits)
   EXPECT_EQ(size, 24);
 }
 
+TEST_F(AdministratorTest, AnEntryIsAsLongAsTheBoxSaysButNoLongerThanItsRoom) {
+  store.users = {kAdmin};
+  dialogs.script = {{.text = std::u16string(40, u'x'), .reported_length = 40},
+                    {.text = kAdmin.password + u"-and-more", .reported_length = 12}};
+  Blob buffer(30, 0xEE);
+  uint16_t size = buffer.size();
+  EXPECT_OK(auth().AuthPromptReturnPassword(buffer.data(), &size));
+  EXPECT_EQ(size, 24);
+  EXPECT_EQ(Blob(buffer.begin(), buffer.begin() + 26), Utf16(kAdmin.password + u'\xEEEE'));
+  EXPECT_THAT(store.calls, ElementsAre("verify-admin AdminPW kind 1 size 64",
+                                       "verify-admin AdminPW kind 1 size 24"));
+}
+
 TEST_F(AdministratorTest, TheLayoutMenuPreselectsAndSwitches) {
   dialogs.script = {{.text = kAdmin.password, .layout = 1}};
   EXPECT_OK(auth().AuthPromptLockOnFail());

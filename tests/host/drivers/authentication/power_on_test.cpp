@@ -182,6 +182,17 @@ TEST_F(PowerOnTest, F7AsksAgainUntilTheStoreTakesTheNewPassword) {
                           "change PowerOnPW 'power-secret' to 'new-secret'", "keep"));
 }
 
+TEST_F(PowerOnTest, F7TakesEveryPasswordAsLongAsTheBoxSays) {
+  SetPowerOnOptions("01 01");
+  const auto typed = [](const std::u16string& text) {
+    return DialogAnswer{.text = text + u"-tail", .reported_length = uint16_t(text.size())};
+  };
+  dialogs.script = {kF7, typed(kPowerOn.password), typed(kNew.text), typed(kNew.text)};
+  EXPECT_OK(auth().PowerOnAuthentication());
+  EXPECT_THAT(store.calls, ElementsAre("verify PowerOnPW kind 1 size 24", "begin",
+                                       "change PowerOnPW 'power-secret' to 'new-secret'", "keep"));
+}
+
 TEST_F(PowerOnTest, ANewPasswordThatTheStoreCouldNotKeepIsAskedForAgain) {
   SetPowerOnOptions("01 01");
   store.end_status = Status::kWriteProtected;

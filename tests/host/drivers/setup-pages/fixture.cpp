@@ -101,8 +101,10 @@ struct Surroundings::Members {
     const std::u16string text = Get().typed.front();
     Get().typed.pop_front();
     *length = text.size();
-    *password = text.empty() ? nullptr : TRY(PoolText::CopyOf(text)).Release();
-    return Status::kSuccess;
+    // Without a NUL, which nothing promises.
+    *password =
+        text.empty() ? nullptr : static_cast<char16_t*>(Memory::Get().PoolCopy(Utf16(text)));
+    return text.empty() || *password ? Status::kSuccess : Status::kOutOfResources;
   }
   static Status EFIAPI ShowMessage(const char16_t*, uint8_t count, const char16_t* const* lines,
                                    uint8_t, const char16_t* const*, size_t, size_t) {
