@@ -53,8 +53,11 @@ Result<UserList> GetBootUserList(const PasswordStoreProtocol& store, bool domain
   UserList users = TRY(FindUserRecords(store, domain_mode));
   if (domain_mode) RemoveUserRecord(users, kPowerOnPasswordName);
   if (IndexOfUser(users, kLocalAccessKeyName)) RemoveUserRecord(users, kAdminPasswordName);
-  // The remote user is never at the keyboard, so it goes even when nobody else is left.
-  if (const auto remote = IndexOfUser(users, kRemoteUserName)) users.Erase(*remote);
+  // The remote user is never at the keyboard, and a password that the OS asked for guards nothing
+  // until it is accepted: both go even when nobody else is left.
+  for (const Text name : {Text(kRemoteUserName), Text(kPendingPowerOnPasswordName)}) {
+    while (const auto index = IndexOfUser(users, name)) users.Erase(*index);
+  }
   return users;
 }
 

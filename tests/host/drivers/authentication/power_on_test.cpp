@@ -36,6 +36,32 @@ TEST_F(PowerOnTest, SomeStoresDoNotGuardTheBoot) {
   EXPECT_EQ(auth().PowerOnAuthentication(), Status::kSuccess);
 }
 
+TEST_F(PowerOnTest, ARequestOfTheOsIsNobodyWhoMayLogIn) {
+  const StoredUser requested{u"PendingPowerOnPW", u"from-the-os"};
+  const struct {
+    std::vector<StoredUser> users;
+    bool domain_mode;
+    Status result;
+    std::deque<DialogAnswer> script;
+  } cases[] = {
+      {{requested}, false, Status::kInvalidParameter, {}},
+      {{kPowerOn, requested},
+       false,
+       Status::kSuccess,
+       {PasswordOf(requested), PasswordOf(kPowerOn)}},
+      {{requested, kAnn}, true, Status::kSuccess, {PasswordOf(kAnn)}},
+  };
+  for (const auto& [users, domain_mode, result, script] : cases) {
+    Restart();
+    if (domain_mode) TurnDomainModeOn();
+    store.users = users;
+    dialogs.script = script;
+    EXPECT_EQ(auth().PowerOnAuthentication(), result);
+    EXPECT_THAT(dialogs.boxes, Each(Field(&ShownBox::member, Member::kReadPasswordWithLayouts)));
+    EXPECT_THAT(dialogs.boxes, Each(Field(&ShownBox::title, Ne(u"\\PendingPowerOnPW"))));
+  }
+}
+
 TEST_F(PowerOnTest, OnlyALanWakeWithAWholePolicyThatAllowsItGoesByUnasked) {
   const struct {
     uint8_t wake_up_type;
@@ -49,7 +75,7 @@ TEST_F(PowerOnTest, OnlyALanWakeWithAWholePolicyThatAllowsItGoesByUnasked) {
     Restart();
     firmware.smbios.Add(SmbiosSystemInformation{.wake_up_type = WakeUpType{wake_up_type}});
     SetPowerOnOptions(options);
-    dialogs.script = {Chosen(0), PasswordOf(kPowerOn)};
+    dialogs.script = {PasswordOf(kPowerOn)};
     popups.script = {Chosen(1)};
     EXPECT_OK(auth().PowerOnAuthentication());
     EXPECT_OK(auth().ProcessPendingPowerOnPassword());
