@@ -29,9 +29,10 @@ bool IsAdministratorHidden() {
 
 class BootLogin {
  public:
-  BootLogin(const DriverStrings& texts, const MessageDialogProtocol& dialog,
+  BootLogin(const DriverStrings& texts, Attempts& attempts, const MessageDialogProtocol& dialog,
             const SelectScreenStrings& screen, FingerprintScreen& fingerprint_screen)
       : texts_(texts),
+        attempts_(attempts),
         dialog_(dialog),
         screen_(screen),
         fingerprint_(texts, fingerprint_screen, screen.title) {}
@@ -45,6 +46,7 @@ class BootLogin {
   Status AskForPassword(const UserRecord& user) const;
 
   const DriverStrings& texts_;
+  Attempts& attempts_;
   const MessageDialogProtocol& dialog_;
   const SelectScreenStrings& screen_;
   FingerprintLogin fingerprint_;
@@ -68,6 +70,8 @@ Status BootLogin::SelectUserAndAuthenticate(const UserList& users) {
     last_status = selection.verified ? Status::kSuccess : Authenticate(offered[selection.index]);
     if (last_status == Status::kSecurityViolation) LockSystem(texts_);
   }
+  // A swipe is a log-in too.
+  attempts_.StartAgain();
   return Status::kSuccess;
 }
 
@@ -111,12 +115,13 @@ Status BootLogin::Authenticate(const UserRecord& user) {
 }
 
 Status BootLogin::AskForPassword(const UserRecord& user) const {
-  return PasswordPromptLoop(texts_, user, {.cancelable = true, .lock_on_failure = true});
+  return PasswordPromptLoop(texts_, attempts_, user, {.cancelable = true, .lock_on_failure = true});
 }
 
 }  // namespace
 
-Status BootTimeAuthentication(const DriverStrings& texts, FingerprintScreen& fingerprint_screen) {
+Status BootTimeAuthentication(const DriverStrings& texts, Attempts& attempts,
+                              FingerprintScreen& fingerprint_screen) {
   const PasswordStoreProtocol& store = *TRY(LocatePasswordStore());
   if (LoggedInUser(store)) return Status::kSuccess;
 
@@ -127,7 +132,8 @@ Status BootTimeAuthentication(const DriverStrings& texts, FingerprintScreen& fin
   if (std::ranges::all_of(users, IsAdministratorRecord)) return Status::kSuccess;
 
   const auto* dialog = TRY(Require<MessageDialogProtocol>());
-  return BootLogin(texts, *dialog, screen, fingerprint_screen).SelectUserAndAuthenticate(users);
+  return BootLogin(texts, attempts, *dialog, screen, fingerprint_screen)
+      .SelectUserAndAuthenticate(users);
 }
 
 }  // namespace qv::authentication

@@ -82,9 +82,9 @@ Status AskForCommand(const PromptServices& services, bool administrator_only,
 
 }  // namespace
 
-Status AuthenticateCommand(const DriverStrings& texts, bool administrator_only,
+Status AuthenticateCommand(const DriverStrings& texts, Attempts& attempts, bool administrator_only,
                            CredentialVerifier verifier, void* context) {
-  const PromptServices services = TRY(PromptServices::Find(texts));
+  const PromptServices services = TRY(PromptServices::Find(texts, attempts));
   const Status status = AskForCommand(services, administrator_only, verifier, context);
   Ignore(services.keyboard.RestoreDefaultLayout());
   return status;

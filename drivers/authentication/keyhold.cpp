@@ -17,6 +17,7 @@ namespace {
 constexpr Guid kPasswordAuthStringsGuid = "14702E6F-73FB-46D5-BF5B-F0AD781A17B7"_guid;
 
 const DriverStrings& Texts() { return Instance<Keyhold>().texts(); }
+Attempts& BootAttempts() { return Instance<Keyhold>().attempts(); }
 
 enum class IfLoggedIn { kSucceed, kAskAnyway };
 
@@ -37,7 +38,7 @@ Status RunAuthPrompt(const PromptOptions& options, IfLoggedIn if_logged_in = IfL
     }
   }
   SetGraphicsMode1024x768();
-  return PasswordPromptLoop(Texts(), *administrator, options);
+  return PasswordPromptLoop(Texts(), BootAttempts(), *administrator, options);
 }
 
 Status EFIAPI AuthPromptLockOnFail() { return RunAuthPrompt({.lock_on_failure = true}); }
@@ -60,7 +61,7 @@ Status EFIAPI AuthPromptForced(Boolean cancelable) {
 
 Status EFIAPI PowerOnAuthentication() {
   if (IsUnattendedLanWake() || IsPromptBypassed()) return Status::kSuccess;
-  return BootTimeAuthentication(Texts(), Instance<Keyhold>().fingerprint_screen());
+  return BootTimeAuthentication(Texts(), BootAttempts(), Instance<Keyhold>().fingerprint_screen());
 }
 
 Status EFIAPI ProcessPendingPowerOnPassword() {
@@ -79,7 +80,7 @@ Boolean EFIAPI IsAdminAuthenticated() {
 Status EFIAPI CommandAuthentication(Boolean administrator_only, CredentialVerifier verifier,
                                     void* context) {
   if (!verifier) return Status::kInvalidParameter;
-  return AuthenticateCommand(Texts(), administrator_only, verifier, context);
+  return AuthenticateCommand(Texts(), BootAttempts(), administrator_only, verifier, context);
 }
 
 Boolean EFIAPI ConfirmOsPasswordRequest(const UserRecord* pending) {

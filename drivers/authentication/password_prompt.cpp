@@ -167,9 +167,9 @@ Status AskUser(const PromptServices& services, const UserRecord& user,
 
 }  // namespace
 
-Status PasswordPromptLoop(const DriverStrings& texts, const UserRecord& user,
+Status PasswordPromptLoop(const DriverStrings& texts, Attempts& attempts, const UserRecord& user,
                           const PromptOptions& options) {
-  const PromptServices services = TRY(PromptServices::Find(texts));
+  const PromptServices services = TRY(PromptServices::Find(texts, attempts));
   const Status status = AskUser(services, user, options);
   if (status == Status::kSecurityViolation && options.lock_on_failure) LockSystem(texts);
   Ignore(services.keyboard.RestoreDefaultLayout());

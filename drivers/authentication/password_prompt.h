@@ -1,6 +1,7 @@
 // The prompt for one user's credential, which the password store judges.
 #pragma once
 
+#include "drivers/authentication/attempts.h"
 #include "lib/driver-support/driver_strings.h"
 #include "qv/password_store.h"
 
@@ -21,7 +22,7 @@ struct PromptOptions {
 };
 
 // kAborted for Esc, and kSecurityViolation for a failure that does not lock the machine.
-Status PasswordPromptLoop(const DriverStrings& texts, const UserRecord& user,
+Status PasswordPromptLoop(const DriverStrings& texts, Attempts& attempts, const UserRecord& user,
                           const PromptOptions& options);
 
 }  // namespace qv::authentication

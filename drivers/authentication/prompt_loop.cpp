@@ -13,23 +13,26 @@ constexpr uint16_t kResponseTimeoutSeconds = 1800;
 
 }  // namespace
 
-Result<PromptServices> PromptServices::Find(const DriverStrings& texts) {
+Result<PromptServices> PromptServices::Find(const DriverStrings& texts, Attempts& attempts) {
   const auto* keyboard = TRY(Require<KeyboardLayoutSwitchProtocol>());
   TRY(Require<KeyboardLayoutListProtocol>());
   const auto* store = TRY(LocatePasswordStore());
   const auto* dialog = Locate<MessageDialogProtocol>();
-  if (dialog) return PromptServices{texts, *keyboard, *store, *dialog};
+  if (dialog) return PromptServices{texts, attempts, *keyboard, *store, *dialog};
   Ignore(keyboard->RestoreDefaultLayout());
   return Status::kNotFound;
 }
 
 Status PromptLoop::Run() {
+  Attempts& attempts = services_.attempts;
+  if (!IsEbam() && attempts.HaveRunOut()) return Status::kSecurityViolation;
   Prepare();
   for (;;) {
     Result<Entry> entry = ReadEntry();
     if (entry.status() == Status::kAborted && box_.cancelable) return Status::kAborted;
     const Status status = entry ? Judge(*std::move(entry)) : entry.status();
-    if (status == Status::kSuccess || attempts_left_ == 0) return status;
+    if (status == Status::kSuccess) attempts.StartAgain();
+    if (status == Status::kSuccess || (!IsEbam() && attempts.HaveRunOut())) return status;
     if (IsEbam()) HandleEbamStatus(status);
   }
 }
@@ -95,7 +98,7 @@ Status PromptLoop::Judge(Entry entry) {
     case kAskAgain:
       return Status::kNotReady;
     case kAttemptUsed:
-      --attempts_left_;
+      services_.attempts.CountFailure();
       return Status::kSecurityViolation;
     case kVerified:
       return Status::kSuccess;
@@ -109,7 +112,7 @@ Status PromptLoop::Verify(const SecretText& text) {
   const bool verified = verdict == Status::kSuccess;
   if (!verified) {
     has_failed_ = true;
-    if (!IsEbam()) --attempts_left_;
+    if (!IsEbam()) services_.attempts.CountFailure();
   }
   OutcomeBeep(verified);
   return verdict;

@@ -2,6 +2,7 @@
 // and who judges an entry is up to the user of the loop.
 #pragma once
 
+#include "drivers/authentication/attempts.h"
 #include "drivers/authentication/layout_menu.h"
 #include "qv/password_store.h"
 
@@ -10,7 +11,6 @@ namespace qv::authentication {
 inline constexpr uint16_t kMaxPasswordLength = 32;
 // For a domain user's password, and for a new one.
 inline constexpr uint16_t kMaxLongPasswordLength = 128;
-inline constexpr int kAttemptsPerPrompt = 3;
 
 // kEbam asks for the response to a challenge, which only the local access key can answer.
 enum class PromptKind { kAdministrator, kEbam, kPowerOn, kDomainUser };
@@ -18,9 +18,10 @@ enum class PromptKind { kAdministrator, kEbam, kPowerOn, kDomainUser };
 // What no prompt can do without.
 struct PromptServices {
   // kNotFound when one is missing.
-  static Result<PromptServices> Find(const DriverStrings& texts);
+  static Result<PromptServices> Find(const DriverStrings& texts, Attempts& attempts);
 
   const DriverStrings& texts;
+  Attempts& attempts;
   const KeyboardLayoutSwitchProtocol& keyboard;
   const PasswordStoreProtocol& store;
   const MessageDialogProtocol& dialog;
@@ -55,8 +56,9 @@ class PromptLoop {
              PromptJudge& judge)
       : services_(services), user_(user), box_(box), judge_(judge) {}
 
-  // kAborted for Esc, and the judge's last refusal when the attempts have run out. An EBAM prompt
-  // has no limit of its own: it locks the machine when it is told kAccessDenied.
+  // kAborted for Esc, and the judge's last refusal when the attempts of the boot run out;
+  // kSecurityViolation at once when they had run out before. An EBAM prompt is not counted and has
+  // no limit of its own: it locks the machine when it is told kAccessDenied.
   Status Run();
 
  private:
@@ -79,7 +81,6 @@ class PromptLoop {
   const PromptBox& box_;
   PromptJudge& judge_;
 
-  int attempts_left_ = kAttemptsPerPrompt;
   bool has_failed_ = false;
   LayoutMenu layout_menu_;
   PoolBytes challenge_bmp_;

@@ -58,8 +58,9 @@ TEST_F(CommandTest, WithBothCredentialsThePersonChooses) {
 }
 
 TEST_F(CommandTest, ThreeRefusalsOfAnyKindGiveTheLastOneAndLockNothing) {
-  store.users = {kAdmin};
   for (const Status status : {Status::kAccessDenied, Status::kAborted}) {
+    Restart();
+    store.users = {kAdmin};
     refusal = status;
     dialogs.script = {kWrong, kTimedOut, kWrong, kWrong};
     EXPECT_EQ(Ask(true), status);
@@ -67,6 +68,17 @@ TEST_F(CommandTest, ThreeRefusalsOfAnyKindGiveTheLastOneAndLockNothing) {
   }
   keyboard.switch_status = Status::kDeviceError;
   EXPECT_EQ(Ask(true), Status::kSecurityViolation);
+}
+
+TEST_F(CommandTest, ItTakesFromTheAttemptsOfTheBootAndLeavesNoneForTheNextPrompt) {
+  store.users = {kAdmin};
+  dialogs.script = {kWrong, kEscaped, kWrong, kEscaped, kWrong};
+  EXPECT_EQ(auth().AuthPromptCancelable(), Status::kAborted);
+  EXPECT_EQ(Ask(true), Status::kAborted);
+  EXPECT_EQ(Ask(true), Status::kAccessDenied);
+  EXPECT_EQ(Ask(true), Status::kSecurityViolation);
+  EXPECT_THROW(Ignore(auth().AuthPromptLockOnFail()), Halted);
+  EXPECT_EQ(dialogs.boxes.size(), 6);
 }
 
 TEST_F(CommandTest, ADeniedResponseLocksTheMachine) {
