@@ -131,7 +131,9 @@ Status BootTimeAuthentication(const DriverStrings& texts, Attempts& attempts,
   // An administrator credential alone does not guard the boot.
   if (std::ranges::all_of(users, IsAdministratorRecord)) return Status::kSuccess;
 
-  const auto* dialog = TRY(Require<MessageDialogProtocol>());
+  // Whom nobody can ask has not logged in.
+  const auto* dialog = Locate<MessageDialogProtocol>();
+  if (!dialog) LockSystem(texts);
   return BootLogin(texts, attempts, *dialog, screen, fingerprint_screen)
       .SelectUserAndAuthenticate(users);
 }

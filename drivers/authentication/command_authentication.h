@@ -8,7 +8,8 @@
 namespace qv::authentication {
 
 // kAborted for Esc, and the verifier's last status when its refusals use up the attempts of the
-// boot; kSecurityViolation when they had run out before.
+// boot. kSecurityViolation when nothing can be asked: the attempts had run out, or a prompt
+// cannot be shown.
 Status AuthenticateCommand(const DriverStrings& texts, Attempts& attempts, bool administrator_only,
                            CredentialVerifier verifier, void* context);
 

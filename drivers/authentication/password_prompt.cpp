@@ -169,10 +169,10 @@ Status AskUser(const PromptServices& services, const UserRecord& user,
 
 Status PasswordPromptLoop(const DriverStrings& texts, Attempts& attempts, const UserRecord& user,
                           const PromptOptions& options) {
-  const PromptServices services = TRY(PromptServices::Find(texts, attempts));
-  const Status status = AskUser(services, user, options);
+  const Result<PromptServices> services = PromptServices::Find(texts, attempts);
+  const Status status = services ? AskUser(*services, user, options) : services.status();
   if (status == Status::kSecurityViolation && options.lock_on_failure) LockSystem(texts);
-  Ignore(services.keyboard.RestoreDefaultLayout());
+  if (services) Ignore(services->keyboard.RestoreDefaultLayout());
   return status;
 }
 

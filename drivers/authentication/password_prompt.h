@@ -21,7 +21,8 @@ struct PromptOptions {
   ReturnBuffer return_password{};
 };
 
-// kAborted for Esc, and kSecurityViolation for a failure that does not lock the machine.
+// kAborted for Esc, and kSecurityViolation for a failure that does not lock the machine. A prompt
+// that cannot be shown is such a failure; only a missing store gives kNotFound.
 Status PasswordPromptLoop(const DriverStrings& texts, Attempts& attempts, const UserRecord& user,
                           const PromptOptions& options);
 

@@ -14,13 +14,13 @@ constexpr uint16_t kResponseTimeoutSeconds = 1800;
 }  // namespace
 
 Result<PromptServices> PromptServices::Find(const DriverStrings& texts, Attempts& attempts) {
-  const auto* keyboard = TRY(Require<KeyboardLayoutSwitchProtocol>());
-  TRY(Require<KeyboardLayoutListProtocol>());
   const auto* store = TRY(LocatePasswordStore());
+  const auto* keyboard = Locate<KeyboardLayoutSwitchProtocol>();
+  if (!keyboard || !Locate<KeyboardLayoutListProtocol>()) return Status::kSecurityViolation;
   const auto* dialog = Locate<MessageDialogProtocol>();
   if (dialog) return PromptServices{texts, attempts, *keyboard, *store, *dialog};
   Ignore(keyboard->RestoreDefaultLayout());
-  return Status::kNotFound;
+  return Status::kSecurityViolation;
 }
 
 Status PromptLoop::Run() {

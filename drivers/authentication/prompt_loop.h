@@ -17,7 +17,8 @@ enum class PromptKind { kAdministrator, kEbam, kPowerOn, kDomainUser };
 
 // What no prompt can do without.
 struct PromptServices {
-  // kNotFound when one is missing.
+  // kNotFound without a password store. Without the rest a credential cannot be asked for, which
+  // is kSecurityViolation: it must not pass for one that is not set.
   static Result<PromptServices> Find(const DriverStrings& texts, Attempts& attempts);
 
   const DriverStrings& texts;

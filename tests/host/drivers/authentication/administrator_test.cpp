@@ -137,12 +137,19 @@ TEST_F(AdministratorTest, WhatIsBrokenOrMissingOpensNoDoor) {
   EXPECT_THAT(dialogs.boxes, IsEmpty());
   EXPECT_THROW(Ignore(auth().AuthPromptLockOnFail()), Halted);
 
+  // A password that cannot be asked for is no password that is not set.
   for (const Guid& needed : {KeyboardLayoutSwitchProtocol::kGuid, KeyboardLayoutListProtocol::kGuid,
                              MessageDialogProtocol::kGuid}) {
     Restart();
     firmware.protocols.Remove(needed);
-    EXPECT_EQ(auth().AuthPromptLockOnFail(), Status::kNotFound);
+    EXPECT_EQ(auth().AuthPromptCancelable(), Status::kSecurityViolation);
     EXPECT_EQ(keyboard.calls.size(), needed == MessageDialogProtocol::kGuid);
+    EXPECT_THROW(Ignore(auth().AuthPromptLockOnFail()), Halted);
+    store.users = {};
+    EXPECT_EQ(auth().AuthPromptLockOnFail(), Status::kSuccess);
+    firmware.protocols.Remove(PasswordStoreProtocol::kGuid);
+    EXPECT_EQ(auth().AuthPromptLockOnFail(), Status::kNotFound);
+    store.users = {kPowerOn, kAdmin};
   }
 }
 

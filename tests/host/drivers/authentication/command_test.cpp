@@ -81,6 +81,18 @@ TEST_F(CommandTest, ItTakesFromTheAttemptsOfTheBootAndLeavesNoneForTheNextPrompt
   EXPECT_EQ(dialogs.boxes.size(), 6);
 }
 
+TEST_F(CommandTest, APromptThatCannotBeShownIsARefusal) {
+  for (const Guid& needed : {KeyboardLayoutSwitchProtocol::kGuid, KeyboardLayoutListProtocol::kGuid,
+                             MessageDialogProtocol::kGuid}) {
+    Restart();
+    firmware.protocols.Remove(needed);
+    EXPECT_EQ(Ask(false), Status::kSecurityViolation);
+  }
+  firmware.protocols.Remove(PasswordStoreProtocol::kGuid);
+  EXPECT_EQ(Ask(false), Status::kNotFound);
+  EXPECT_THAT(entries, IsEmpty());
+}
+
 TEST_F(CommandTest, ADeniedResponseLocksTheMachine) {
   store.users = {kKey};
   dialogs.script = {Typed(u"")};

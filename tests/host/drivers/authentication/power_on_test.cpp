@@ -62,6 +62,16 @@ TEST_F(PowerOnTest, ARequestOfTheOsIsNobodyWhoMayLogIn) {
   }
 }
 
+TEST_F(PowerOnTest, APasswordThatCannotBeAskedForLocksTheMachine) {
+  for (const Guid& needed : {KeyboardLayoutSwitchProtocol::kGuid, KeyboardLayoutListProtocol::kGuid,
+                             MessageDialogProtocol::kGuid}) {
+    Restart();
+    firmware.protocols.Remove(needed);
+    EXPECT_THROW(Ignore(auth().PowerOnAuthentication()), Halted);
+    EXPECT_EQ(firmware.protocols.TimesInstalled(SystemLockedNotifyProtocol::kGuid), 1);
+  }
+}
+
 TEST_F(PowerOnTest, OnlyALanWakeWithAWholePolicyThatAllowsItGoesByUnasked) {
   const struct {
     uint8_t wake_up_type;
