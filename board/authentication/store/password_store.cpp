@@ -8,11 +8,11 @@ namespace {
 
 constexpr int kMostWrongResponses = 5;
 
-// A password that nobody has accepted yet is no user, so only its own name finds it.
+// "*" matches every record, a password that nobody has accepted yet too: telling it from a user is
+// the caller's business.
 bool Matches(const Account& account, Text name, Text domain) {
-  const bool name_matches =
-      name == kAnyName ? !account.IsLocal(kPendingPowerOnPasswordName) : account.name() == name;
-  return name_matches && (domain == kAnyName || account.domain() == domain);
+  return (name == kAnyName || account.name() == name) &&
+         (domain == kAnyName || account.domain() == domain);
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ TEST_F(PasswordStoreTest, EqualPasswordsAreStoredAsDifferentHashes) {
   EXPECT_FALSE(firmware.memory.HoldsOrHeld(fake::Utf16(u"the-same")));
 }
 
+TEST_F(PasswordStoreTest, AnyNameFindsEveryRecordARequestedOneToo) {
+  ASSERT_OK(Create(u"PowerOnPW", u"power-on"));
+  ASSERT_OK(Create(u"PendingPowerOnPW", u"requested"));
+  UserRecord records[3]{};
+  size_t size = sizeof records;
+  size_t count = 0;
+  ASSERT_OK(store().FindUsers(kAnyName, kLocalDomain, &size, records, &count));
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(SlotText(records[1].name), u"PendingPowerOnPW");
+}
+
 TEST_F(PasswordStoreTest, AChangeLastsOnlyWhenItIsKept) {
   for (const bool keep : {false, true}) {
     ASSERT_OK(store().BeginChange());
