@@ -28,6 +28,16 @@ def answer(machine, prompt: str, text: str) -> None:
     machine.type(text + "\n")
 
 
+def expect_locked_for_good(machine) -> None:
+    """Neither the right password nor Ctrl-Alt-Del brings back a locked machine."""
+    machine.wait_for_screen(*LOCKED)
+    machine.screenshot("locked")
+    machine.wait_until(machine.emulator.is_halted_for_good, "the processor to stop")
+    machine.send(f"\r\x1b{USER.secret}\r")
+    machine.press("ctrl-alt-delete")
+    assert machine.emulator.is_halted_for_good()
+
+
 @pytest.mark.parametrize("board", [1, 2])
 def test_three_wrong_passwords_lock_the_machine_and_help_costs_no_attempt(start_machine, board):
     machine = start_machine(board=board, variables=enrolled(USER))
@@ -41,16 +51,29 @@ def test_three_wrong_passwords_lock_the_machine_and_help_costs_no_attempt(start_
     machine.wait_for_screen(POWER_ON_TITLE, "Enter Password Again")
     machine.screenshot("prompt")
     machine.type("third\n")
-    machine.wait_for_screen(*LOCKED)
-    machine.screenshot("locked")
-
-    machine.wait_until(machine.emulator.is_halted_for_good, "the processor to stop")
-    machine.send(f"\r\x1b{USER.secret}\r")
-    machine.press("ctrl-alt-delete")
-    assert machine.emulator.is_halted_for_good()
+    expect_locked_for_good(machine)
 
     machine.reset()
     answer(machine, "Enter Password", USER.secret)
+    machine.wait_for_linux()
+
+
+def test_neither_esc_nor_the_user_list_gives_an_attempt_back(start_machine):
+    machine = start_machine(variables=enrolled(USER, ADMIN, AdminAtPowerOnAuthPolicy=[0]))
+    answer(machine, "Enter Password", "first")
+    answer(machine, "Enter Password Again", "second")
+    machine.wait_for_screen("Enter Password Again", without="*")
+    machine.press("esc")
+    machine.wait_for_screen("Select a user", POWER_ON_TITLE, "BIOS Administrator")
+    machine.press("enter")
+    answer(machine, "Enter Password", "third")
+    expect_locked_for_good(machine)
+
+    # Only a new boot starts the count again.
+    machine.reset()
+    answer(machine, "Enter Password", "first")
+    answer(machine, "Enter Password Again", "second")
+    answer(machine, "Enter Password Again", USER.secret)
     machine.wait_for_linux()
 
 
