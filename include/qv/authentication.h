@@ -7,12 +7,13 @@
 namespace qv {
 
 // The AuthPrompt members ask for the administrator credential. They succeed unseen when there is
-// none, when an administrator is logged in or when prompts are bypassed.
+// none, when an administrator is logged in or when prompts are bypassed. Failed entries count for
+// the whole boot, at every prompt, and a credential that cannot be asked for is a failure.
 struct PasswordAuthBasicProtocol {
   static constexpr Guid kGuid = "A930F125-C24E-4E80-AB2A-109C7F9C1953"_guid;
-  // Esc does not cancel, and three failures lock the machine.
+  // Esc does not cancel, and the third failure of the boot locks the machine.
   Status(EFIAPI* AuthPromptLockOnFail)();
-  // Esc gives kAborted, and three failures kSecurityViolation.
+  // Esc gives kAborted, and the third failure of the boot kSecurityViolation.
   Status(EFIAPI* AuthPromptCancelable)();
   // Authenticates whoever must log in before the machine boots.
   Status(EFIAPI* PowerOnAuthentication)();
@@ -34,7 +35,9 @@ using CredentialVerifier = Status(EFIAPI*)(void* context, const char16_t* creden
 
 struct PasswordAuthProtocol : PasswordAuthBasicProtocol {
   static constexpr Guid kGuid = "356F0B71-D78E-4196-8CCF-D107D0D151BC"_guid;
-  // Prompts and lets `verifier` judge. After three failures it gives the verifier's last status.
+  // Prompts and lets `verifier` judge. Once the failures of the boot reach three it gives the
+  // verifier's last status; kSecurityViolation when it cannot ask at all. Only a denied response
+  // to a challenge locks the machine.
   Status(EFIAPI* CommandAuthentication)(Boolean administrator_only, CredentialVerifier verifier,
                                         void* context);
   // Like AuthPromptLockOnFailAlt, and prompts even when an administrator is logged in.
