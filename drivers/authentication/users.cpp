@@ -51,13 +51,13 @@ Result<UserRecord> LoggedInUser(const PasswordStoreProtocol& store) {
 
 Result<UserList> GetBootUserList(const PasswordStoreProtocol& store, bool domain_mode) {
   UserList users = TRY(FindUserRecords(store, domain_mode));
+  // A password that the OS asked for guards nothing until it is accepted. It goes first, so that it
+  // can neither log anybody in nor stand in for the last user whom the rules below keep.
+  while (const auto index = IndexOfUser(users, kPendingPowerOnPasswordName)) users.Erase(*index);
   if (domain_mode) RemoveUserRecord(users, kPowerOnPasswordName);
   if (IndexOfUser(users, kLocalAccessKeyName)) RemoveUserRecord(users, kAdminPasswordName);
-  // The remote user is never at the keyboard, and a password that the OS asked for guards nothing
-  // until it is accepted: both go even when nobody else is left.
-  for (const Text name : {Text(kRemoteUserName), Text(kPendingPowerOnPasswordName)}) {
-    while (const auto index = IndexOfUser(users, name)) users.Erase(*index);
-  }
+  // The remote user is never at the keyboard, so it goes even when nobody else is left.
+  if (const auto remote = IndexOfUser(users, kRemoteUserName)) users.Erase(*remote);
   return users;
 }
 

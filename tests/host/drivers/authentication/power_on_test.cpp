@@ -50,6 +50,8 @@ TEST_F(PowerOnTest, ARequestOfTheOsIsNobodyWhoMayLogIn) {
        Status::kSuccess,
        {PasswordOf(requested), PasswordOf(kPowerOn)}},
       {{requested, kAnn}, true, Status::kSuccess, {PasswordOf(kAnn)}},
+      // The last user whom domain mode keeps is still asked for.
+      {{kPowerOn, requested}, true, Status::kSuccess, {PasswordOf(kPowerOn)}},
   };
   for (const auto& [users, domain_mode, result, script] : cases) {
     Restart();
