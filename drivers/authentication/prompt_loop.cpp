@@ -24,15 +24,14 @@ Result<PromptServices> PromptServices::Find(const DriverStrings& texts, Attempts
 }
 
 Status PromptLoop::Run() {
-  Attempts& attempts = services_.attempts;
-  if (!IsEbam() && attempts.HaveRunOut()) return Status::kSecurityViolation;
+  if (IsOutOfAttempts()) return Status::kSecurityViolation;
   Prepare();
   for (;;) {
     Result<Entry> entry = ReadEntry();
     if (entry.status() == Status::kAborted && box_.cancelable) return Status::kAborted;
     const Status status = entry ? Judge(*std::move(entry)) : entry.status();
-    if (status == Status::kSuccess) attempts.StartAgain();
-    if (status == Status::kSuccess || (!IsEbam() && attempts.HaveRunOut())) return status;
+    if (status == Status::kSuccess) services_.attempts.StartAgain();
+    if (status == Status::kSuccess || IsOutOfAttempts()) return status;
     if (IsEbam()) HandleEbamStatus(status);
   }
 }

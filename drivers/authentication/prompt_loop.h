@@ -69,6 +69,8 @@ class PromptLoop {
   };
 
   bool IsEbam() const { return box_.kind == PromptKind::kEbam; }
+  // The response to a challenge is not counted, so it is never out of attempts.
+  bool IsOutOfAttempts() const { return !IsEbam() && services_.attempts.HaveRunOut(); }
   void Prepare();
   void NewChallenge();
   DialogLines Lines() const;

@@ -8,7 +8,7 @@ namespace qv {
 
 // The AuthPrompt members ask for the administrator credential. They succeed unseen when there is
 // none, when an administrator is logged in or when prompts are bypassed. Failed entries count for
-// the whole boot, at every prompt, and a credential that cannot be asked for is a failure.
+// the whole boot, at every password prompt, and a credential that cannot be asked for is a failure.
 struct PasswordAuthBasicProtocol {
   static constexpr Guid kGuid = "A930F125-C24E-4E80-AB2A-109C7F9C1953"_guid;
   // Esc does not cancel, and the third failure of the boot locks the machine.

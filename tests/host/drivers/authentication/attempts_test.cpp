@@ -71,6 +71,16 @@ TEST_F(AttemptsTest, ASuccessAnywhereStartsTheCountAgain) {
   EXPECT_EQ(auth().AuthPromptCancelable(), Status::kSecurityViolation);
 }
 
+TEST_F(AttemptsTest, TheResponsePromptIsOfferedWhenThePasswordAttemptsHaveRunOut) {
+  store.users = {kAdmin};
+  dialogs.script = {kWrong, kWrong, kWrong};
+  EXPECT_EQ(auth().AuthPromptCancelable(), Status::kSecurityViolation);
+  store.users = {kKey};
+  dialogs.script = {kWrong, PasswordOf(kKey)};
+  EXPECT_OK(auth().AuthPromptLockOnFail());
+  EXPECT_EQ(LockOutBoxes(), 0);
+}
+
 // Its store has a limit of its own.
 TEST_F(AttemptsTest, WrongResponsesAreNotCountedAndTheResponsePromptIsStillOffered) {
   store.users = {kPowerOn, kKey};

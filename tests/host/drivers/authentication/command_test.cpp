@@ -66,6 +66,8 @@ TEST_F(CommandTest, ThreeRefusalsOfAnyKindGiveTheLastOneAndLockNothing) {
     EXPECT_EQ(Ask(true), status);
     EXPECT_THAT(dialogs.script, IsEmpty());
   }
+  Restart();
+  store.users = {kAdmin};
   keyboard.switch_status = Status::kDeviceError;
   EXPECT_EQ(Ask(true), Status::kSecurityViolation);
 }

@@ -106,6 +106,19 @@ TEST_F(FingerprintTest, AUserWithoutAFingerGetsThePasswordWhateverWasChosenBefor
   EXPECT_OK(auth().PowerOnAuthentication());
 }
 
+TEST_F(FingerprintTest, ALogInBySwipeStartsTheCountAgain) {
+  store.users.push_back(kAdmin);
+  dialogs.script = {kWrong, kEscaped, kWrong, kEscaped};
+  EXPECT_EQ(auth().AuthPromptCancelable(), Status::kAborted);
+  EXPECT_EQ(auth().AuthPromptCancelable(), Status::kAborted);
+  reader.script = {{.finger = kBob.finger}};
+  EXPECT_OK(auth().PowerOnAuthentication());
+
+  dialogs.script = {kWrong, kWrong, kWrong};
+  EXPECT_EQ(auth().AuthPromptCancelable(), Status::kSecurityViolation);
+  EXPECT_THAT(dialogs.script, IsEmpty());
+}
+
 TEST_F(FingerprintTest, ASwipeWorksWithoutTheScreen) {
   firmware.protocols.Remove<FingerprintScreenProtocol>();
   reader.script = {kStranger, {.finger = kAnn.finger, .picture = Hex("424D 06000000")}};
