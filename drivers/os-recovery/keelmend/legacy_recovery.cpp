@@ -63,7 +63,7 @@ Status LegacyBootRecoveryDisk(OptionBooter& booter, Handle disk) {
   const std::optional<size_t> index = FindBbsIndex(bios.table, *path);
   if (!index) return Status::kSuccess;
 
-  for (LoadOptionRecord& option : ReadAllLoadOptions().ValueOr({})) {
+  for (LoadOptionRecord& option : ReadReadableLoadOptions().ValueOr({})) {
     if (BbsIndexOf(option) == index) booter.BootOptionWithHooks(option);
   }
   return Status::kDeviceError;

@@ -213,6 +213,19 @@ TEST_F(KeelmendTest, ALabelledPartitionArmsTheMailboxAndItsDisksOptionIsTried) {
   EXPECT_EQ(PowerOnAndRecover(), Status::kSuccess);
 }
 
+TEST_F(KeelmendTest, AnOptionThatCannotBeReadLeavesTheDisksOptionToBeTried) {
+  Drive& disk = devices.AddSataDisk(1, "MBR");
+  AddNtfs(disk, 0, 0x07, 2048);
+  bios.SetDrive(1, disk);
+  ListLegacyOption(0x12, 2);
+  ListLegacyOption(0x11, 1);
+  PowerOn();
+  firmware.variables.FailReadsOf(u"Boot0012");
+  EXPECT_EQ(BootLocalRecovery(), Status::kDeviceError);
+  EXPECT_THAT(OptionsTried(), ElementsAre(0x11));
+  EXPECT_THAT(BootOrder(), ElementsAre(0x12, 0x11));
+}
+
 TEST_F(KeelmendTest, ARecordSmallerThanABlockIsReadAsAWholeBlock) {
   Drive& disk = devices.AddSataDisk(0, "4K");
   disk.block_size = 4096;
