@@ -71,10 +71,10 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
   // BootOrder goes first. The next boot would take a BootOrder that is older than the stored order
   // for the OS's wish, and undo the user's order. A stored order that is older than BootOrder is
   // only applied again.
-  const Status rewritten = SortBootOrderByRecords(kind_, record);
-  if (rewritten == Status::kOutOfResources) return rewritten;
-  // The next boot tries again.
-  if (rewritten.IsError()) return stored;
+  const Result<bool> rewritten = SortBootOrderByRecords(kind_, record);
+  if (rewritten.status() == Status::kOutOfResources) return rewritten.status();
+  // The next boot tries again. So it does when the store is full: that is no lack of memory here.
+  if (!rewritten.ValueOr(false)) return stored;
   Ignore(WriteVariable(variable, record));
   return record;
 }

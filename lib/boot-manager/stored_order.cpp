@@ -73,7 +73,7 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
   Ignore(WriteVariable(StoredOrderVariable(kind), *record));
 }
 
-Status SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record) {
+Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record) {
   const LoadOptions options = TRY(ReadAllLoadOptions());
   const bool is_uefi = kind == OptionKind::kUefi;
   const BootOrderRecord other =
@@ -91,7 +91,7 @@ Status SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record) {
     TRY(order.Insert(place, *option.number));
   }
   const Status written = WriteOrderVariable(OptionType::kBoot, order);
-  return order.empty() && written == Status::kNotFound ? Status::kSuccess : written;
+  return !written.IsError() || (order.empty() && written == Status::kNotFound);
 }
 
 }  // namespace qv

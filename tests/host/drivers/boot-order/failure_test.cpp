@@ -150,6 +150,25 @@ TEST_F(FailureTest, NoWriteOfTheBootThatAppliesAUsersOrderCanUndoIt) {
   EXPECT_GT(firmware.FailEachWrite(scenario), 3);
 }
 
+// A full store answers kOutOfResources too, which says nothing of the memory that the build has.
+TEST_F(FailureTest, ABootOrderThatTheFullStoreRefusesEndsNoBuild) {
+  SaveUsersOrder();
+  const Blob uefi = firmware.variables.Data(u"QV_UefiBootOrder", kSettingsVariableGuid);
+  const Blob legacy = firmware.variables.Data(u"QV_LegacyBootOrder", kSettingsVariableGuid);
+  PowerOn();
+  firmware.variables.FailWritesOf(u"BootOrder", Status::kOutOfResources);
+  RunFullPath();
+
+  std::vector<uint32_t> mapped;
+  for (const Listeners::Disk0Map& map : listeners.disk0_maps) mapped.push_back(map.kind);
+  EXPECT_THAT(mapped, ElementsAre(0, 1));
+  EXPECT_THAT(listeners.setting_strings, ElementsAre(testing::Key(124), testing::Key(125)));
+  EXPECT_THAT(firmware.variables.WrittenNames(), testing::Not(Contains(u"QV_UefiBootOrder")));
+  EXPECT_THAT(firmware.variables.WrittenNames(), testing::Not(Contains(u"QV_LegacyBootOrder")));
+  EXPECT_EQ(Setting(u"QV_UefiBootOrder"), uefi);
+  EXPECT_EQ(Setting(u"QV_LegacyBootOrder"), legacy);
+}
+
 // What the store cannot read just now may well be there, and sound.
 TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
   const Scenario scenario = ApplyUsersOrder();

@@ -185,17 +185,20 @@ class BootOrderRewriteTest : public FirmwareTest {
 };
 
 TEST_F(BootOrderRewriteTest, FollowsTheStoredOrdersAndKeepsTheRestInPlace) {
-  EXPECT_OK(SortBootOrderByRecords(OptionKind::kUefi, {}));
+  EXPECT_THAT(SortBootOrderByRecords(OptionKind::kUefi, {}), Holds(true));
   Arrange();
-  EXPECT_OK(SortBootOrderByRecords(OptionKind::kUefi, OrderOf({2, 3})));
+  EXPECT_THAT(SortBootOrderByRecords(OptionKind::kUefi, OrderOf({2, 3})), Holds(true));
   EXPECT_EQ(BootOrder(), after);
 
   firmware.variables.Erase(kUefiBootOrderVariable);
-  EXPECT_OK(SortBootOrderByRecords(OptionKind::kLegacy, OrderOf({7, 8, 6})));
+  EXPECT_THAT(SortBootOrderByRecords(OptionKind::kLegacy, OrderOf({7, 8, 6})), Holds(true));
   EXPECT_THAT(BootOrder(), ElementsAre(7, 6, 8, 5, 2, 3, 9, 1));
 
-  firmware.variables.FailWritesOf(u"BootOrder");
-  EXPECT_EQ(SortBootOrderByRecords(OptionKind::kUefi, {}), Status::kWriteProtected);
+  // A full store is no lack of memory on the rewrite's part.
+  for (const Status refusal : {Status::kWriteProtected, Status::kOutOfResources}) {
+    firmware.variables.FailWritesOf(u"BootOrder", refusal);
+    EXPECT_THAT(SortBootOrderByRecords(OptionKind::kUefi, {}), Holds(false));
+  }
 }
 
 TEST_F(BootOrderRewriteTest, IsSkippedForLackOfMemory) {
