@@ -3,6 +3,7 @@
 #include "lib/uefi/dxe/device_path.h"
 #include "lib/uefi/dxe/file.h"
 #include "lib/uefi/dxe/firmware_volume.h"
+#include "uefi/disk.h"
 
 namespace qv {
 namespace {
@@ -14,9 +15,18 @@ Result<PoolBytes> ReadFromFirmwareVolume(DevicePath path) {
   return ReadFileSection(volume.handle, node->file, SectionType::kPe32);
 }
 
+// A partition that is there without a file system, as when its driver could not start, may well
+// hold the file all the same.
+Status NoFileSystemOn(DevicePath path) {
+  const Result<LocatedDevice> disk = LocateDevicePath<BlockIoProtocol>(path);
+  return disk && disk->remaining.first().Is<FilePathNode>() ? Status::kNotReady : Status::kNotFound;
+}
+
 // The name may be spread over several nodes, each relative to the one before.
 Result<PoolBytes> ReadFromFileSystem(DevicePath path) {
-  const LocatedDevice volume = TRY(LocateDevicePath<SimpleFileSystemProtocol>(path));
+  const Result<LocatedDevice> located = LocateDevicePath<SimpleFileSystemProtocol>(path);
+  if (located.status() == Status::kNotFound) return NoFileSystemOn(path);
+  const LocatedDevice volume = TRY(located);
   File file = TRY(File::OpenFileSystemRoot(volume.handle));
   for (const DeviceNode node : volume.remaining) {
     if (!node.Is<FilePathNode>()) return Status::kNotFound;

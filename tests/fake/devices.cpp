@@ -174,7 +174,7 @@ void Devices::PublishPartitions(Drive& drive) {
     if (partition.handle) continue;
     partition.handle = Protocols::Get().InstallDevicePath(Path(drive.path, partition.node));
     Publish(BlockIo(drive, &partition), partition.handle);
-    Publish(FileSystem(partition.volume), partition.handle);
+    if (partition.mounted) Publish(FileSystem(partition.volume), partition.handle);
   }
 }
 

@@ -41,6 +41,8 @@ struct Partition {
 
   HardDriveNode node;
   Volume volume;
+  // False for a partition that gets no file system, as when its driver could not start.
+  bool mounted = true;
   Handle handle = nullptr;
 };
 

@@ -112,22 +112,27 @@ TEST_P(TakeOverTest, TheDiskReturnsWhenTheLoaderIsDeleted) {
 }
 
 // Only a partition that is gone, or a file system that has no such file, proves that a loader is
-// gone.
+// gone. A partition without a file system may have one again at the next boot.
 TEST_P(TakeOverTest, ALoaderThatCannotBeReadStaysAsItIs) {
-  for (const Status failure :
-       {Status::kDeviceError, Status::kNoMedia, Status::kMediaChanged, Status::kVolumeCorrupted}) {
+  // Without a failure, the partition has no file system, as when its driver could not start.
+  const std::optional<Status> failures[] = {Status::kDeviceError, Status::kNoMedia,
+                                            Status::kMediaChanged, Status::kVolumeCorrupted,
+                                            std::nullopt};
+  for (const std::optional<Status> failure : failures) {
     SCOPED_TRACE(testing::PrintToString(failure));
     firmware.ReplaceMachine();
     InstallOs();
     ListBootOption(8, second_loader);
     Boot();
     const std::vector<StoredOption> listed = ListedBootOptions();
-    partition.volume.failure = failure;
+    partition.volume.failure = failure.value_or(Status::kSuccess);
+    partition.mounted = failure.has_value();
     ExpectSettled();
     EXPECT_EQ(ListedBootOptions(), listed);
     EXPECT_EQ(BootBackup(survivor), disk_option);
 
     partition.volume.failure = Status::kSuccess;
+    partition.mounted = true;
     ExpectSettled();
     EXPECT_EQ(ListedBootOptions(), listed);
   }
