@@ -33,11 +33,12 @@ Result<BootOrderRecord> ReadRecordToSettle(OptionKind kind) {
 
 }  // namespace
 
-Status OrderBuilder::Build(BbsTable bbs_table) {
+Status OrderBuilder::Build(BbsTable bbs_table, const BootOrderRecord* other_order) {
+  settled_.reset();
   TRY(GatherCandidates(bbs_table));
   was_built_ = true;
-  const BootOrderRecord record = TRY(SettleRecord());
-  const LoadOptions entries = TRY(ReadEntries(record));
+  settled_ = TRY(SettleRecord(other_order));
+  const LoadOptions entries = TRY(ReadEntries(*settled_));
   Ignore(PublishMarshalText(entries));
   return SaveDisk0Map(kind_, entries);
 }
@@ -56,7 +57,7 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
   return Status::kSuccess;
 }
 
-Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
+Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord* other_order) const {
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
   const BootOrderRecord stored = TRY(ReadRecordToSettle(kind_));
   BootOrderRecord record = stored;
@@ -71,7 +72,7 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord() const {
   // BootOrder goes first. The next boot would take a BootOrder that is older than the stored order
   // for the OS's wish, and undo the user's order. A stored order that is older than BootOrder is
   // only applied again.
-  const Result<bool> rewritten = SortBootOrderByRecords(kind_, record);
+  const Result<bool> rewritten = SortBootOrderByRecords(kind_, record, other_order);
   if (rewritten.status() == Status::kOutOfResources) return rewritten.status();
   // The next boot tries again. So it does when the store is full: that is no lack of memory here.
   if (!rewritten.ValueOr(false)) return stored;

@@ -73,7 +73,9 @@ Status Sequara::BuildUefiBootOrder() {
 
 Status Sequara::BuildLegacyBootOrder() {
   if (!IsInstalled<PlatformBootListProtocol>()) return Status::kNotFound;
-  return legacy_order_.Build(TRY(GetBbsTable()));
+  // BootOrder keeps the UEFI order that this boot has just settled, also when it failed to be
+  // stored: the stored one would bring back an order that the OS has changed, for good.
+  return legacy_order_.Build(TRY(GetBbsTable()), uefi_order_.settled());
 }
 
 Status Sequara::BootNameListAdd(const char16_t* name, size_t capacity) {

@@ -73,13 +73,17 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
   Ignore(WriteVariable(StoredOrderVariable(kind), *record));
 }
 
-Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record) {
+Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record,
+                                    const BootOrderRecord* other) {
   const LoadOptions options = TRY(ReadAllLoadOptions());
   const bool is_uefi = kind == OptionKind::kUefi;
-  const BootOrderRecord other =
-      TRY(ReadStoredOrderOrEmpty(is_uefi ? OptionKind::kLegacy : OptionKind::kUefi));
-  const BootOrderRecord& uefi = is_uefi ? record : other;
-  const BootOrderRecord& legacy = is_uefi ? other : record;
+  BootOrderRecord stored;
+  if (!other) {
+    stored = TRY(ReadStoredOrderOrEmpty(is_uefi ? OptionKind::kLegacy : OptionKind::kUefi));
+    other = &stored;
+  }
+  const BootOrderRecord& uefi = is_uefi ? record : *other;
+  const BootOrderRecord& legacy = is_uefi ? *other : record;
 
   // Each option goes in behind those of an equal key, so that they keep their order.
   PoolVector<size_t> keys;

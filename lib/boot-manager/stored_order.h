@@ -32,10 +32,12 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number);
 
 // Rewrites BootOrder: the stored UEFI order, the stored legacy order, then the legacy and the UEFI
 // options that are in neither. `record` stands in for the stored order of its kind, so that
-// BootOrder can be written before that order is. Answers whether BootOrder was written; with no
+// BootOrder can be written before that order is, and `other`, unless null, for that of the other
+// kind, which may have failed to be written. Answers whether BootOrder was written; with no
 // option, a BootOrder that is gone already counts as written. A write that fails is false whatever
 // the store answers, since a full store answers kOutOfResources too. An error is the rewrite's own,
 // such as a lack of memory to read everything, and leaves BootOrder as it is.
-Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record);
+Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record,
+                                    const BootOrderRecord* other = nullptr);
 
 }  // namespace qv

@@ -169,6 +169,21 @@ TEST_F(FailureTest, ABootOrderThatTheFullStoreRefusesEndsNoBuild) {
   EXPECT_EQ(Setting(u"QV_LegacyBootOrder"), legacy);
 }
 
+// BootOrder follows what the boot has decided, even where the stored order could not be written.
+TEST_F(FailureTest, TheOssOrderOutlivesAStoredOrderThatCannotBeWritten) {
+  SettleTwoDisksOfBothKinds();
+  SetBootOrder({1, 0, 2, 3});
+  firmware.variables.Set(kLegacyBootOrderVariable, Edited({2, 3}, {2, 1}, {1, 1}));
+  PowerOn();
+  firmware.variables.FailWritesOf(u"QV_UefiBootOrder");
+  RunFullPath();
+  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
+
+  Settle();
+  EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(1, 0));
+  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
+}
+
 // What the store cannot read just now may well be there, and sound.
 TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
   const Scenario scenario = ApplyUsersOrder();

@@ -94,6 +94,14 @@ void SequaraTest::Settle() {
   ADD_FAILURE() << "every boot changes some variable";
 }
 
+void SequaraTest::SettleTwoDisksOfBothKinds() {
+  has_legacy_bios = true;
+  bios.SetDrive(1, devices.AddSataDisk(0, "A"));
+  bios.SetDrive(2, devices.AddSataDisk(1, "B"));
+  Settle();
+  ASSERT_THAT(BootOrder(), ElementsAre(0, 1, 2, 3));
+}
+
 std::map<std::u16string, Blob> SequaraTest::AllVariables() {
   std::map<std::u16string, Blob> all;
   for (const StoredVariable& variable : firmware.variables.all())

@@ -75,6 +75,9 @@ class SequaraTest : public FirmwareTest {
   }
   // Boots until a boot changes no variable, which must not take long.
   void Settle();
+  // Two disks that the legacy BIOS knows as well: UEFI options 0 and 1, then legacy options 2
+  // and 3.
+  void SettleTwoDisksOfBothKinds();
 
   BootOrderRecord UefiOrder() { return firmware.variables.Value(kUefiBootOrderVariable).value(); }
   BootOrderRecord LegacyOrder() {

@@ -96,11 +96,7 @@ TEST_F(OrderTest, ABrokenRecordIsRebuiltAndKeepsOnlyItsSwitch) {
 }
 
 TEST_F(OrderTest, TheLegacyOrderComesSecondAndDoesNotFollowBootOrder) {
-  has_legacy_bios = true;
-  bios.SetDrive(1, devices.AddSataDisk(0, "A"));
-  bios.SetDrive(2, devices.AddSataDisk(1, "B"));
-  Settle();
-  ASSERT_THAT(BootOrder(), ElementsAre(0, 1, 2, 3));
+  SettleTwoDisksOfBothKinds();
 
   SetBootOrder({3, 2, 1, 0});
   Boot();
