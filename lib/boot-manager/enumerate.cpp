@@ -28,9 +28,8 @@ std::optional<uint8_t> DiskCategory(Handle handle) {
 // Without the settings there is no network boot. Settings that cannot be read just now are an
 // error: the network options must not go for want of them.
 Result<bool> IsLoadFileBootEnabled() {
-  const Result<BootOptionsRecord> settings = GetVariableAlloc(kBootOptionsVariable);
-  if (settings.status() == Status::kNotFound) return false;
-  return TRY(settings).network_boot == kSettingOn;
+  const auto settings = TRY(IfPresent(GetVariableAlloc(kBootOptionsVariable)));
+  return settings && settings->network_boot == kSettingOn;
 }
 
 class Enumeration {

@@ -29,12 +29,8 @@ Status WriteOptionBody(OptionType type, OptionNumber number, Bytes body) {
 
 // What proves that there is no option: the store has no such variable, or it is malformed.
 Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option) {
-  const Status status = option.status();
-  if (status == Status::kNotFound || status == Status::kInvalidParameter) {
-    return std::optional<LoadOptionRecord>();
-  }
-  if (status.IsError()) return status;
-  return std::optional(*std::move(option));
+  if (option.status() == Status::kInvalidParameter) return std::optional<LoadOptionRecord>();
+  return IfPresent(std::move(option));
 }
 
 enum class OnUnreadable { kUnlistIfGone, kPassOver };
@@ -122,9 +118,8 @@ Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& opt
 }
 
 Result<OptionOrder> ReadOrderVariable(OptionType type) {
-  const Result<PoolBytes> bytes = GetVariableSized(OrderName(type), kGlobalVariableGuid);
-  if (bytes.status() == Status::kNotFound) return OptionOrder();
-  TRY(bytes.status());
+  const auto bytes = TRY(IfPresent(GetVariableSized(OrderName(type), kGlobalVariableGuid)));
+  if (!bytes) return OptionOrder();
   OptionOrder order = TRY(OptionOrder::Allocate(bytes->size() / sizeof(OptionNumber)));
   CopyMemBounded(MutableElementBytes(order), *bytes);
   return order;

@@ -19,24 +19,16 @@ using Partitions = PoolVector<OwnedDevicePath>;
 
 enum class OnMalformed { kDelete, kKeep };
 
-struct Cache {
-  Partitions partitions;
-  // False for a cache that cannot be read just now. It may well be there, and must not be written
-  // over.
-  bool was_read = true;
-};
-
-// A cache that is missing or malformed reads as empty.
-Result<Cache> ReadCache(OnMalformed on_malformed) {
-  const Result<PoolBytes> bytes = GetVariableSized(kCacheName, kHddpVariableGuid);
-  if (bytes.status() == Status::kNotFound) return Cache();
-  if (bytes.status() == Status::kOutOfResources) return bytes.status();
-  if (!bytes) return Cache{.was_read = false};
+// A cache that is missing or malformed reads as empty. One that cannot be read just now is an
+// error: it may well be there, and must not be written over.
+Result<Partitions> ReadCache(OnMalformed on_malformed) {
+  const auto bytes = TRY(IfPresent(GetVariableSized(kCacheName, kHddpVariableGuid)));
+  if (!bytes) return Partitions();
   if (const auto instances = DevicePath::Parse(*bytes)) {
-    return Cache{TRY(OwnedDevicePath::SplitInstances(*instances))};
+    return OwnedDevicePath::SplitInstances(*instances);
   }
   if (on_malformed == OnMalformed::kDelete) Ignore(DeleteVariable(kCacheName, kHddpVariableGuid));
-  return Cache();
+  return Partitions();
 }
 
 // An entry that is listed again at the front goes, and with it any that is a part or an extension
@@ -68,8 +60,10 @@ enum class OnCacheHit { kMoveToFront, kLeaveInPlace };
 
 Result<OwnedDevicePath> ExpandHardDrivePath(DevicePath short_path, OnCacheHit on_hit) {
   if (!IsHardDriveShortPath(short_path)) return Status::kNotFound;
-  const Cache cache = TRY(ReadCache(OnMalformed::kDelete));
-  const Partitions& cached = cache.partitions;
+  Result<Partitions> cache = ReadCache(OnMalformed::kDelete);
+  if (cache.status() == Status::kOutOfResources) return cache.status();
+  const bool was_read = !cache.IsError();
+  const Partitions cached = std::move(cache).ValueOr({});
   for (const OwnedDevicePath& partition : cached) {
     if (!MatchHardDriveNode(partition, short_path)) continue;
     if (ConnectDevicePath(partition).IsError()) continue;
@@ -80,7 +74,7 @@ Result<OwnedDevicePath> ExpandHardDrivePath(DevicePath short_path, OnCacheHit on
   }
 
   const DevicePath partition = TRY(SearchPartition(short_path));
-  if (cache.was_read) Ignore(WriteCache(partition, cached));
+  if (was_read) Ignore(WriteCache(partition, cached));
   return OwnedDevicePath::Join(partition, short_path.Rest());
 }
 
@@ -100,8 +94,9 @@ Result<OwnedDevicePath> ExpandHardDriveShortPath(DevicePath path) {
 }
 
 Result<OwnedDevicePath> ExpandHardDrivePathFromCache(DevicePath path) {
-  const Cache cache = TRY(ReadCache(OnMalformed::kKeep));
-  for (const DevicePath partition : cache.partitions) {
+  Result<Partitions> cache = ReadCache(OnMalformed::kKeep);
+  if (cache.status() == Status::kOutOfResources) return cache.status();
+  for (const DevicePath partition : std::move(cache).ValueOr({})) {
     if (MatchHardDriveNode(partition, path)) return OwnedDevicePath::Join(partition, path.Rest());
   }
   return Status::kNotFound;

@@ -20,9 +20,8 @@ size_t GetStoredOrderKey(const LoadOptionRecord& option, const BootOrderRecord& 
 }  // namespace
 
 Result<BootOrderRecord> ReadStoredOrderOrEmpty(OptionKind kind) {
-  Result<BootOrderRecord> record = GetVariableAlloc(StoredOrderVariable(kind));
-  if (record.status() == Status::kNotFound) return BootOrderRecord{};
-  return record;
+  const auto record = TRY(IfPresent(GetVariableAlloc(StoredOrderVariable(kind))));
+  return record ? *record : BootOrderRecord{};
 }
 
 size_t EntryCount(const BootOrderRecord& record) {
