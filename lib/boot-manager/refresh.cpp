@@ -92,25 +92,21 @@ Status UpdateDescription(const LoadOptionRecord& device, LoadOptions& listed) {
   return Status::kSuccess;
 }
 
-// The full paths of the loaders that stand for their disks. A cache that cannot be read is an
-// error: it leaves unknown which disks they are.
+// The full paths of the loaders that stand for their disks.
 Result<PoolVector<OwnedDevicePath>> TakenOverPaths(const LoadOptions& listed) {
   PoolVector<OwnedDevicePath> paths;
   for (const LoadOptionRecord& option : listed) {
     if (!option.flags.device_taken_over || !BootOptionExists(*option.number)) continue;
-    auto path = TRY(IfPresent(ExpandHardDrivePathFromCache(option.file_path)));
+    auto path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
     if (path && !HasMultiplierPort(*path)) TRY(paths.Append(*std::move(path)));
   }
   return paths;
 }
 
 Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed) {
-  // Without the cache, any new device may be the disk of a loader, and would get a second option.
-  // The next boot adds them.
-  const Result<PoolVector<OwnedDevicePath>> loaders = TakenOverPaths(listed);
-  if (!TRY(Succeeded(loaders.status()))) return Status::kSuccess;
+  const PoolVector<OwnedDevicePath> loaders = TRY(TakenOverPaths(listed));
   for (LoadOptionRecord& device : devices) {
-    const bool covered = std::any_of(loaders->begin(), loaders->end(), [&](DevicePath loader) {
+    const bool covered = std::any_of(loaders.begin(), loaders.end(), [&](DevicePath loader) {
       return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
     });
     if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;

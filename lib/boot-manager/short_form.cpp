@@ -94,8 +94,9 @@ Result<OwnedDevicePath> ExpandHardDriveShortPath(DevicePath path) {
 }
 
 Result<OwnedDevicePath> ExpandHardDrivePathFromCache(DevicePath path) {
-  const Partitions cache = TRY(ReadCache(OnMalformed::kKeep));
-  for (const DevicePath partition : cache) {
+  Result<Partitions> cache = ReadCache(OnMalformed::kKeep);
+  if (cache.status() == Status::kOutOfResources) return cache.status();
+  for (const DevicePath partition : std::move(cache).ValueOr({})) {
     if (MatchHardDriveNode(partition, path)) return OwnedDevicePath::Join(partition, path.Rest());
   }
   return Status::kNotFound;

@@ -16,8 +16,7 @@ Result<OwnedDevicePath> ExpandHardDrivePathCached(DevicePath path);
 // two loaders on different disks would reorder the cache, and wear the flash, on every boot.
 Result<OwnedDevicePath> ExpandHardDriveShortPath(DevicePath path);
 
-// From the cache alone. Nothing is connected or written, and the partition may be gone. A cache
-// that cannot be read just now gives its error, for the partition may well be in it.
+// From the cache alone. Nothing is connected or written, and the partition may be gone.
 Result<OwnedDevicePath> ExpandHardDrivePathFromCache(DevicePath path);
 
 // For a volume node and a firmware-file node. A volume that is present must hold the file, or the

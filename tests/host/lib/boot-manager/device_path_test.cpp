@@ -137,7 +137,7 @@ TEST_F(ShortFormTest, ACacheThatCannotBeReadIsSearchedPastAndKept) {
   SetCache(Instances({other_path}));
   firmware.variables.FailReadsOf(u"HDDP");
   EXPECT_THAT(ExpandHardDrivePathCached(View(short_path)), IsPath(full_path));
-  EXPECT_THAT(ExpandHardDrivePathFromCache(View(short_path)), FailsWith(Status::kDeviceError));
+  EXPECT_THAT(ExpandHardDrivePathFromCache(View(short_path)), FailsWith(Status::kNotFound));
   EXPECT_THAT(firmware.variables.writes, IsEmpty());
 }
 

@@ -138,18 +138,6 @@ TEST_P(TakeOverTest, ALoaderThatCannotBeReadStaysAsItIs) {
   }
 }
 
-// Without the cache it is not known which disk a loader stands for, so a new option could only be
-// a second one for its disk.
-TEST_P(TakeOverTest, ACacheThatCannotBeReadAddsNoOptionForTheDisk) {
-  TakeOver();
-  PowerOn();
-  firmware.variables.FailReadsOf(u"HDDP");
-  Refresh();
-  EXPECT_THAT(BootOrder(), ElementsAre(survivor));
-  EXPECT_EQ(BootOption(survivor), taken_over);
-  ExpectSettled();
-}
-
 TEST_P(TakeOverTest, OnlyAPlatformOptionOutlivesTheDisk) {
   InstallOs();
   ListBootOption(8, second_loader);
