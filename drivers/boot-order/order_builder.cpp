@@ -37,8 +37,8 @@ Status OrderBuilder::Build(BbsTable bbs_table, const BootOrderRecord* other_orde
   settled_.reset();
   TRY(GatherCandidates(bbs_table));
   was_built_ = true;
-  settled_ = TRY(SettleRecord(other_order));
-  const LoadOptions entries = TRY(ReadEntries(*settled_));
+  const BootOrderRecord record = TRY(SettleRecord(other_order));
+  const LoadOptions entries = TRY(ReadEntries(record));
   Ignore(PublishMarshalText(entries));
   return SaveDisk0Map(kind_, entries);
 }
@@ -57,7 +57,7 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
   return Status::kSuccess;
 }
 
-Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord* other_order) const {
+Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord* other_order) {
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
   const BootOrderRecord stored = TRY(ReadRecordToSettle(kind_));
   BootOrderRecord record = stored;
@@ -67,7 +67,11 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord* other_
                          .options = candidates_.options,
                          .kept_nodes = kept_nodes_,
                          .other_options = other_options};
-  if (!ReconcileBootOrderRecord(record, facts)) return record;
+  const bool changed = ReconcileBootOrderRecord(record, facts);
+  // What this boot has decided, also when a write below fails: the other kind's rewrite of
+  // BootOrder must not bring back an order that the OS has changed.
+  settled_ = record;
+  if (!changed) return record;
 
   // BootOrder goes first. The next boot would take a BootOrder that is older than the stored order
   // for the OS's wish, and undo the user's order. A stored order that is older than BootOrder is

@@ -19,14 +19,15 @@ class OrderBuilder {
 
   OptionKind kind() const { return kind_; }
   bool was_built() const { return was_built_; }
-  // The order that the last build settled, which BootOrder follows; null when it failed before.
+  // The order that the last build decided, whether or not it could be stored; null when the build
+  // failed before that.
   const BootOrderRecord* settled() const { return settled_ ? &*settled_ : nullptr; }
   // Those of the last build; none before it.
   const Candidates& candidates() const { return candidates_; }
 
  private:
   Status GatherCandidates(BbsTable bbs_table);
-  Result<BootOrderRecord> SettleRecord(const BootOrderRecord* other_order) const;
+  Result<BootOrderRecord> SettleRecord(const BootOrderRecord* other_order);
   Result<LoadOptions> ReadOtherOptions(const BootOrderRecord& record) const;
   Status PublishMarshalText(std::span<const LoadOptionRecord> entries);
 

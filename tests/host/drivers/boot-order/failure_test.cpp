@@ -57,20 +57,21 @@ class FailureTest : public SequaraTest {
     EXPECT_GT(firmware.FailEachWrite(scenario), 3);
   }
 
+  void PowerOnWith(const std::list<StoredVariable>& variables) {
+    firmware.variables.EraseAll();
+    for (const auto& [name, vendor, attributes, data] : variables) {
+      firmware.variables.Set(name, vendor, data, attributes);
+    }
+    PowerOn();
+  }
+
   // The boot that applies a user's new order, which is followed by one more. Afterwards the
   // variables must be what the two boots make of them when nothing fails.
   Scenario ApplyUsersOrder() {
     const std::list<StoredVariable> start = SaveUsersOrder();
     Boot();
     const auto expected = AllVariables();
-    const auto restore = [this, start] {
-      firmware.variables.EraseAll();
-      for (const auto& [name, vendor, attributes, data] : start) {
-        firmware.variables.Set(name, vendor, data, attributes);
-      }
-      PowerOn();
-    };
-    return {.arrange = restore,
+    return {.arrange = [this, start] { PowerOnWith(start); },
             .act = [this] { RunFullPath(); },
             .verify =
                 [this, expected] {
@@ -169,19 +170,23 @@ TEST_F(FailureTest, ABootOrderThatTheFullStoreRefusesEndsNoBuild) {
   EXPECT_EQ(Setting(u"QV_LegacyBootOrder"), legacy);
 }
 
-// BootOrder follows what the boot has decided, even where the stored order could not be written.
-TEST_F(FailureTest, TheOssOrderOutlivesAStoredOrderThatCannotBeWritten) {
+// BootOrder follows what the boot has decided, even where a write of that boot fails: the stored
+// order's, or BootOrder's own for one kind.
+TEST_F(FailureTest, TheOssOrderOutlivesAnyWriteThatFails) {
   SettleTwoDisksOfBothKinds();
   SetBootOrder({1, 0, 2, 3});
   firmware.variables.Set(kLegacyBootOrderVariable, Edited({2, 3}, {2, 1}, {1, 1}));
-  PowerOn();
-  firmware.variables.FailWritesOf(u"QV_UefiBootOrder");
-  RunFullPath();
-  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
-
-  Settle();
-  EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(1, 0));
-  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
+  const std::list<StoredVariable> start = firmware.variables.all();
+  const Scenario scenario{.arrange = [&] { PowerOnWith(start); },
+                          .act = [this] { RunFullPath(); },
+                          .verify =
+                              [this] {
+                                Settle();
+                                EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAre(1, 0));
+                                EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 3, 2));
+                              }};
+  EXPECT_GT(firmware.FailEachWrite(scenario), 3);
+  EXPECT_GT(firmware.CutPowerAtEachWrite(scenario), 3);
 }
 
 // What the store cannot read just now may well be there, and sound.
