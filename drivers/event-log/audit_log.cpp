@@ -1,13 +1,15 @@
 #include "drivers/event-log/audit_log.h"
 
+#include "lib/uefi/availability.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::event_log {
 
 Result<std::optional<AuditLog>> AuditLog::Read() {
-  Result<PoolBytes> data = GetVariableSized(kAuditLogName, kSettingsVariableGuid);
-  if (data.status() == Status::kNotFound) return std::optional<AuditLog>();
-  AuditLog log(TRY(std::move(data)));
+  std::optional<PoolBytes> data =
+      TRY(IfPresent(GetVariableSized(kAuditLogName, kSettingsVariableGuid)));
+  if (!data) return std::optional<AuditLog>();
+  AuditLog log(*std::move(data));
   if (log.header().version != AuditLogHeader::kVersion) return std::optional<AuditLog>();
   return std::optional(std::move(log));
 }

@@ -1,6 +1,7 @@
 #include "lib/ifr/varstores.h"
 
 #include "lib/ifr/opcodes.h"
+#include "lib/uefi/availability.h"
 #include "lib/uefi/variables.h"
 
 namespace qv::ifr {
@@ -163,11 +164,10 @@ Status Merge(Varstore varstore, VarstoreList& list) {
 }  // namespace
 
 Result<PoolBytes> StoredValueOf(const Varstore& varstore) {
-  Result<PoolBytes> value = GetVariableSized(varstore.name, varstore.vendor);
-  if (value.status() == Status::kNotFound) return PoolBytes::CopyOf(varstore.defaults);
-  if (!value) return value;
+  std::optional<PoolBytes> value = TRY(IfPresent(GetVariableSized(varstore.name, varstore.vendor)));
+  if (!value) return PoolBytes::CopyOf(varstore.defaults);
   TRY(value->Resize(varstore.size()));
-  return value;
+  return *std::move(value);
 }
 
 Varstore* FindVarstore(VarstoreList& list, Text name, const Guid& vendor) {
