@@ -92,10 +92,12 @@ void ExchangeSort(std::span<CategoryCandidate> categories) {
 
 }  // namespace
 
-Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind) {
+Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind,
+                                                          OptionOrder& unreadable) {
   PoolVector<OptionCandidate> candidates;
-  LoadOptions options = TRY(ReadAllLoadOptions());
-  for (LoadOptionRecord& option : options) {
+  ListedOptions listed = TRY(ReadListedOptions());
+  unreadable = std::move(listed.unreadable);
+  for (LoadOptionRecord& option : listed.readable) {
     if (option.kind() != kind || !(option.IsActive() || IsNodeOption(option))) continue;
     // The OS may have listed it twice.
     if (FindCandidate(candidates, *option.number)) continue;

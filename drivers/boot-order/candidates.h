@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drivers/boot-order/category_pass.h"
+#include "lib/boot-manager/option_variables.h"
 
 namespace qv::boot_order {
 
@@ -25,6 +26,9 @@ struct CategoryCandidate {
 struct Candidates {
   // In the order of BootOrder.
   PoolVector<OptionCandidate> options;
+  // The entries of BootOrder, of either kind, that cannot be read just now. Nothing is known of
+  // them, and they keep their places.
+  OptionOrder unreadable;
   // By ascending sort key.
   PoolVector<CategoryCandidate> categories;
 };
@@ -39,8 +43,8 @@ const typename List::value_type* FindCandidate(const List& candidates, OptionNum
 }
 
 // An option that a disabled node covers is left out, and marked as disabled. One that an enabled
-// node covers loses that mark.
-Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind);
+// node covers loses that mark. The entries that cannot be read go to `unreadable`.
+Result<PoolVector<OptionCandidate>> BuildOptionCandidates(OptionKind kind, OptionOrder& unreadable);
 
 // At most `capacity` of them. They are valid until `kept_nodes` changes.
 Result<PoolVector<CategoryCandidate>> BuildCategoryCandidates(

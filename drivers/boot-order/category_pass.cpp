@@ -162,7 +162,7 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
   const auto is_nodes = [&](OptionNumber number) -> Result<bool> {
-    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(number));
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
     return option && option->kind() == kind_ && BelongsToNode(*option, node);
   };
   for (const Listed& listed : snapshot_) {
@@ -183,7 +183,7 @@ void CategoryPass::Claim(OptionNumber number) {
 Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
   for (Listed& listed : snapshot_) {
     if (listed.gone) continue;
-    std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(listed.number));
+    std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
     if (!option || !IsOpenToNodes(*option)) continue;
     if (TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
       TRY(TakeDevice(node, *std::move(option), listed));
@@ -199,7 +199,14 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
                                 Listed& listed) {
   // Either may have been disabled while the node was.
   Ignore(SetOptionDisabled(option, false));
-  std::optional<LoadOptionRecord> holder = TRY(ReadOptionIfAny(node.option_number));
+  Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(node.option_number);
+  if (read.status() == Status::kOutOfResources) return read.status();
+  // What holds the node's place may be an OS's loader, and nothing is adopted over it unseen.
+  if (read.IsError()) {
+    listed.claimed = true;
+    return Status::kSuccess;
+  }
+  std::optional<LoadOptionRecord> holder = *std::move(read);
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
   // An OS's loader is neither overwritten by an adoption nor made inactive.
@@ -244,7 +251,7 @@ void CategoryPass::RefreshNodeOption(const BootCategoryNode& node, const LoadOpt
 Status CategoryPass::DeleteUnclaimedOptions() {
   for (const Listed& listed : snapshot_) {
     if (listed.claimed || listed.gone) continue;
-    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(listed.number));
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
     // An OS's loader may carry a node's flags, but is not ours to delete.
     if (option && option->flags.platform_option && !IsLoaderOption(*option)) {
       Ignore(DeleteBootOption(listed.number));

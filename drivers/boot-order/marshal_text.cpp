@@ -13,10 +13,11 @@ constexpr uint16_t kLastMarshalIndex = 255;
 // Among categories whose options have one and the same path, the higher numbers come first.
 Status OrderSameDeviceCandidates(std::span<CategoryCandidate> categories) {
   for (size_t i = 0; i < categories.size(); ++i) {
-    const std::optional<LoadOptionRecord> first = TRY(ReadOptionIfAny(categories[i].number()));
+    const std::optional<LoadOptionRecord> first = TRY(ReadOptionIfReadable(categories[i].number()));
     for (size_t j = i + 1; first && j < categories.size(); ++j) {
       if (categories[i].number() >= categories[j].number()) continue;
-      const std::optional<LoadOptionRecord> other = TRY(ReadOptionIfAny(categories[j].number()));
+      const std::optional<LoadOptionRecord> other =
+          TRY(ReadOptionIfReadable(categories[j].number()));
       if (other && other->file_path.view() == first->file_path.view()) {
         std::swap(categories[i], categories[j]);
       }

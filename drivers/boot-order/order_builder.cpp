@@ -10,7 +10,7 @@ namespace qv::boot_order {
 namespace {
 
 Status AppendIfReadable(LoadOptions& options, OptionNumber number) {
-  std::optional<LoadOptionRecord> option = TRY(ReadOptionIfAny(number));
+  std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
   return option ? options.Append(*std::move(option)) : Status::kSuccess;
 }
 
@@ -24,11 +24,15 @@ Result<LoadOptions> ReadEntries(const BootOrderRecord& record) {
 }
 
 // A variable that is too long counts as empty, and so is rebuilt. It keeps its switch, as does any
-// broken record: with the list switched off, nothing would boot.
-Result<BootOrderRecord> ReadRecordToSettle(OptionKind kind) {
-  if (Result<BootOrderRecord> whole = ReadVariable(StoredOrderVariable(kind))) return whole;
-  const BootOrderRecord cut = TRY(ReadStoredOrderOrEmpty(kind));
-  return BootOrderRecord{.list_enabled = cut.list_enabled};
+// broken record: with the list switched off, nothing would boot. Nothing when it cannot be read
+// just now: it may well be there, and must be neither rebuilt nor written over.
+Result<std::optional<BootOrderRecord>> ReadRecordToSettle(OptionKind kind) {
+  if (Result<BootOrderRecord> whole = ReadVariable(StoredOrderVariable(kind))) {
+    return std::optional(*whole);
+  }
+  const std::optional<BootOrderRecord> cut = TRY(IfAvailable(ReadStoredOrderOrEmpty(kind)));
+  if (!cut) return std::optional<BootOrderRecord>();
+  return std::optional(BootOrderRecord{.list_enabled = cut->list_enabled});
 }
 
 }  // namespace
@@ -37,7 +41,13 @@ Status OrderBuilder::Build(BbsTable bbs_table, const BootOrderRecord* other_orde
   settled_.reset();
   TRY(GatherCandidates(bbs_table));
   was_built_ = true;
-  const BootOrderRecord record = TRY(SettleRecord(other_order));
+  const std::optional<BootOrderRecord> stored = TRY(ReadRecordToSettle(kind_));
+  if (!stored) {
+    // The texts of the last order that was settled still hold, as on the fast path.
+    Ignore(ReplayMarshalString(kind_));
+    return ReplayDisk0Map(kind_);
+  }
+  const BootOrderRecord record = TRY(SettleRecord(*stored, other_order));
   const LoadOptions entries = TRY(ReadEntries(record));
   Ignore(PublishMarshalText(entries));
   return SaveDisk0Map(kind_, entries);
@@ -49,7 +59,7 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
   candidates_ = {};
 
   TRY(KeepCategoryNodes(kind_, bbs_table, kept_nodes_));
-  candidates_.options = TRY(BuildOptionCandidates(kind_));
+  candidates_.options = TRY(BuildOptionCandidates(kind_, candidates_.unreadable));
   category_capacity_ =
       std::max(category_capacity_, kept_nodes_.size() + candidates_.options.size());
   candidates_.categories = TRY(BuildCategoryCandidates(kind_, candidates_.options, kept_nodes_,
@@ -57,16 +67,17 @@ Status OrderBuilder::GatherCandidates(BbsTable bbs_table) {
   return Status::kSuccess;
 }
 
-Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord* other_order) {
+Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord& stored,
+                                                   const BootOrderRecord* other_order) {
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
-  const BootOrderRecord stored = TRY(ReadRecordToSettle(kind_));
   BootOrderRecord record = stored;
   const LoadOptions other_options = TRY(ReadOtherOptions(record));
   const OrderFacts facts{.kind = kind_,
                          .categories = candidates_.categories,
                          .options = candidates_.options,
                          .kept_nodes = kept_nodes_,
-                         .other_options = other_options};
+                         .other_options = other_options,
+                         .unreadable = candidates_.unreadable};
   const bool changed = ReconcileBootOrderRecord(record, facts);
   // What this boot has decided, also when a write below fails: the other kind's rewrite of
   // BootOrder must not bring back an order that the OS has changed.

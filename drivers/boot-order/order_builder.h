@@ -13,8 +13,9 @@ class OrderBuilder {
   // Settles the categories, the stored order and BootOrder, and publishes the order's texts. A
   // write that fails is passed over, but the stored order is written only once BootOrder follows
   // it. A lack of memory ends the build, so that the order is never judged by lists that are
-  // incomplete. BootOrder puts the entries of the other kind in `other_order`, unless null: what
-  // this boot settled for them, whether or not it could be stored.
+  // incomplete. A stored order that cannot be read is left as it is, and so is BootOrder. BootOrder
+  // puts the entries of the other kind in `other_order`, unless null: what this boot settled for
+  // them, whether or not it could be stored.
   Status Build(BbsTable bbs_table = {}, const BootOrderRecord* other_order = nullptr);
 
   OptionKind kind() const { return kind_; }
@@ -27,7 +28,8 @@ class OrderBuilder {
 
  private:
   Status GatherCandidates(BbsTable bbs_table);
-  Result<BootOrderRecord> SettleRecord(const BootOrderRecord* other_order);
+  Result<BootOrderRecord> SettleRecord(const BootOrderRecord& stored,
+                                       const BootOrderRecord* other_order);
   Result<LoadOptions> ReadOtherOptions(const BootOrderRecord& record) const;
   Status PublishMarshalText(std::span<const LoadOptionRecord> entries);
 

@@ -115,8 +115,13 @@ bool AddNewEntries(BootOrderRecord& record, const OrderFacts& facts) {
   return changed;
 }
 
+bool IsUnreadable(OptionNumber number, const OrderFacts& facts) {
+  return std::find(facts.unreadable.begin(), facts.unreadable.end(), number) !=
+         facts.unreadable.end();
+}
+
 bool HasVanished(OptionNumber number, const OrderFacts& facts) {
-  return !FindCandidate(facts.options, number) &&
+  return !FindCandidate(facts.options, number) && !IsUnreadable(number, facts) &&
          std::none_of(facts.kept_nodes.begin(), facts.kept_nodes.end(),
                       [&](const BootCategoryNode& node) { return node.option_number == number; });
 }
@@ -136,13 +141,17 @@ bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
 }
 
 // Takes on the order of BootOrder, which the OS may have changed. One slot at the end is left out
-// for each category that has only just been appended.
-bool FollowUefiOptionOrder(BootOrderRecord& record, std::span<const OptionCandidate> options,
+// for each category that has only just been appended. The slot of an entry that cannot be read is
+// passed over: BootOrder has it where this order had it.
+bool FollowUefiOptionOrder(BootOrderRecord& record, const OrderFacts& facts,
                            size_t category_append_count) {
+  const std::span<const OptionCandidate> options = facts.options;
   bool changed = false;
-  for (size_t slot = 0; slot < record.count && slot + category_append_count < options.size();
+  size_t next = 0;
+  for (size_t slot = 0; slot < record.count && next + category_append_count < options.size();
        ++slot) {
-    const OptionNumber wanted = options[slot].number();
+    if (IsUnreadable(record.option[slot], facts)) continue;
+    const OptionNumber wanted = options[next++].number();
     const std::optional<size_t> found = FindSlot(record, wanted);
     if (!found || record.option[slot] == wanted) continue;
     SwapEntries(record, slot, *found);
@@ -178,7 +187,7 @@ bool UpdateOrder(BootOrderRecord& record, const OrderFacts& facts) {
   if (sorted) {
     record.user_ordered = true;
   } else if (facts.kind == OptionKind::kUefi) {
-    changed |= FollowUefiOptionOrder(record, facts.options, category_append_count);
+    changed |= FollowUefiOptionOrder(record, facts, category_append_count);
   }
   return changed;
 }

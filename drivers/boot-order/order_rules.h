@@ -16,6 +16,8 @@ struct OrderFacts {
   // The readable options that the record or a category names, though they are no option
   // candidates.
   std::span<const LoadOptionRecord> other_options;
+  // The entries of BootOrder that cannot be read just now: an entry of theirs keeps its slot.
+  std::span<const OptionNumber> unreadable;
 };
 
 // Moves the entries of a valid record to where its positions want them, and says whether the

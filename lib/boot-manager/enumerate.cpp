@@ -25,11 +25,14 @@ std::optional<uint8_t> DiskCategory(Handle handle) {
   return block_io->media->removable_media ? kRemovableCategory : kFixedCategory;
 }
 
-// Without the settings there is no network boot. Settings that cannot be read just now are an
-// error: the network options must not go for want of them.
-Result<bool> IsLoadFileBootEnabled() {
-  const auto settings = TRY(IfPresent(GetVariableAlloc(kBootOptionsVariable)));
-  return settings && settings->network_boot == kSettingOn;
+// Without the settings there is no network boot. Nothing is known of settings that cannot be read
+// just now.
+Result<std::optional<bool>> IsLoadFileBootEnabled() {
+  const Result<std::optional<BootOptionsRecord>> settings =
+      IfPresent(GetVariableAlloc(kBootOptionsVariable));
+  if (settings.status() == Status::kOutOfResources) return settings.status();
+  if (settings.IsError()) return std::optional<bool>();
+  return std::optional<bool>(*settings && (*settings)->network_boot == kSettingOn);
 }
 
 class Enumeration {
@@ -59,7 +62,7 @@ class Enumeration {
     return Status::kSuccess;
   }
 
-  LoadOptions TakeOptions() { return std::move(options_); }
+  LoadOptions& options() { return options_; }
 
  private:
   Status Add(Handle handle, Result<PoolText> (*describe)(Handle), uint8_t category) {
@@ -82,12 +85,15 @@ class Enumeration {
 
 }  // namespace
 
-Result<LoadOptions> EnumerateBootOptions() {
+Result<BootDevices> EnumerateBootOptions() {
   Enumeration enumeration;
   TRY(enumeration.AddDisks());
   TRY(enumeration.AddFileSystemsWithoutBlocks());
-  if (TRY(IsLoadFileBootEnabled())) TRY(enumeration.AddLoadFileDevices());
-  return enumeration.TakeOptions();
+  const size_t settled = enumeration.options().size();
+  const std::optional<bool> network_boot = TRY(IsLoadFileBootEnabled());
+  if (network_boot.value_or(true)) TRY(enumeration.AddLoadFileDevices());
+  const size_t unsettled = network_boot ? 0 : enumeration.options().size() - settled;
+  return BootDevices{.options = std::move(enumeration.options()), .unsettled = unsettled};
 }
 
 }  // namespace qv

@@ -55,7 +55,7 @@ Result<LoadOptions> ReadLegacyOptions(BbsIndexRange range) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   LoadOptions options;
   for (const OptionNumber number : order) {
-    auto option = TRY(ReadOptionIfAny(number));
+    auto option = TRY(ReadOptionIfReadable(number));
     const std::optional<uint16_t> index = option ? BbsIndexOf(*option) : std::nullopt;
     if (index && range.Contains(*index)) TRY(options.Append(*std::move(option)));
   }
@@ -111,7 +111,7 @@ Status ReconcilePlatformLegacyOptions(const LoadOptions& devices) {
   if (devices.empty()) return Status::kSuccess;
   TRY(FollowOptionRomIndexes(devices));
   const auto keep = [&](OptionNumber number) -> Result<bool> {
-    const auto option = TRY(ReadOptionIfAny(number));
+    const auto option = TRY(ReadOptionIfReadable(number));
     const bool adopted = option && option->IsLegacy() && IsAdoptedOption(*option);
     return !adopted || SettleAdoptedOption(*option, devices);
   };
@@ -157,7 +157,7 @@ Status DeleteInvalidLegacyOptions(const LoadOptions& devices, BbsTable table) {
   TRY(ReconcileLowIndexLegacyOptions(devices));
   return PruneBootOrder(std::move(order), [&](OptionNumber number) -> Result<bool> {
     if (!BootOptionExists(number)) return false;
-    const auto option = TRY(ReadOptionIfAny(number));
+    const auto option = TRY(ReadOptionIfReadable(number));
     if (!option || !option->IsLegacy() || option->flags.platform_option) return true;
     return MatchesBbsEntry(*option, table);
   });

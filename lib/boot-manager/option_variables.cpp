@@ -33,22 +33,25 @@ Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option
   return IfPresent(std::move(option));
 }
 
-enum class OnUnreadable { kUnlistIfGone, kPassOver };
+enum class OnGone { kUnlist, kPassOver };
 
-Result<LoadOptions> ReadListedOptions(OnUnreadable on_unreadable) {
+Result<ListedOptions> ReadOptionsOfBootOrder(OnGone on_gone) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
-  LoadOptions options;
+  ListedOptions listed;
   for (const OptionNumber number : order) {
     Result<LoadOptionRecord> read = ReadBootOptionByNumber(number);
-    auto option = TRY(on_unreadable == OnUnreadable::kPassOver ? IfAvailable(std::move(read))
-                                                               : IfStored(std::move(read)));
-    if (option) {
-      TRY(options.Append(*std::move(option)));
-    } else if (on_unreadable == OnUnreadable::kUnlistIfGone) {
+    const Status status = read.status();
+    if (read) {
+      TRY(listed.readable.Append(*std::move(read)));
+    } else if (status == Status::kOutOfResources) {
+      return status;
+    } else if (status != Status::kNotFound && status != Status::kInvalidParameter) {
+      TRY(listed.unreadable.Append(number));
+    } else if (on_gone == OnGone::kUnlist) {
       Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
     }
   }
-  return options;
+  return listed;
 }
 
 Result<std::optional<OptionNumber>> ReadBootNext() {
@@ -87,9 +90,17 @@ bool BootOptionExists(OptionNumber number) {
          Status::kNotFound;
 }
 
-Result<LoadOptions> ReadAllLoadOptions() { return ReadListedOptions(OnUnreadable::kUnlistIfGone); }
+Result<std::optional<LoadOptionRecord>> ReadOptionIfReadable(OptionNumber number) {
+  return IfAvailable(ReadBootOptionByNumber(number));
+}
 
-Result<LoadOptions> ReadReadableLoadOptions() { return ReadListedOptions(OnUnreadable::kPassOver); }
+Result<ListedOptions> ReadListedOptions() { return ReadOptionsOfBootOrder(OnGone::kUnlist); }
+
+Result<LoadOptions> ReadAllLoadOptions() { return std::move(TRY(ReadListedOptions()).readable); }
+
+Result<LoadOptions> ReadReadableLoadOptions() {
+  return std::move(TRY(ReadOptionsOfBootOrder(OnGone::kPassOver)).readable);
+}
 
 Status WriteLoadOption(const LoadOptionRecord& option) {
   if (!option.number) return Status::kInvalidParameter;
@@ -109,7 +120,7 @@ Status AddLoadOption(LoadOptionRecord& option, size_t position) {
 
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option) {
   if (option.number) {
-    const auto stored = TRY(IfAvailable(ReadBootOptionByNumber(*option.number)));
+    const auto stored = TRY(ReadOptionIfReadable(*option.number));
     if (stored && IsSameOption(option, *stored)) return option.number;
   }
   const LoadOptions listed = TRY(ReadReadableLoadOptions());

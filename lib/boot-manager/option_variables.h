@@ -28,11 +28,25 @@ Result<std::optional<LoadOptionRecord>> ReadOptionIfAny(OptionNumber number);
 // it does not. Needs no memory.
 bool BootOptionExists(OptionNumber number);
 
-// The options of BootOrder, in its order. An entry whose option is missing or malformed is taken
-// out of BootOrder on the way; any other failure fails the whole call instead.
+// Nothing for a boot option that cannot be had for any reason but a lack of memory: for a caller
+// that passes over what it cannot read, and changes nothing on its account.
+Result<std::optional<LoadOptionRecord>> ReadOptionIfReadable(OptionNumber number);
+
+// The options of BootOrder, in its order.
+struct ListedOptions {
+  LoadOptions readable;
+  // The entries whose option cannot be read just now. They stay listed: their options may well be
+  // there, and sound.
+  OptionOrder unreadable;
+};
+
+// An entry whose option is missing or malformed is taken out of BootOrder on the way. Only a lack
+// of memory is an error.
+Result<ListedOptions> ReadListedOptions();
+// The readable ones of ReadListedOptions.
 Result<LoadOptions> ReadAllLoadOptions();
-// The same for a caller that only looks, on the way to a boot: an option that cannot be read is
-// passed over and stays listed. Only a lack of memory is an error.
+// The same for a caller that only looks, on the way to a boot: every option that cannot be read is
+// passed over and stays listed.
 Result<LoadOptions> ReadReadableLoadOptions();
 
 // Writes the option's variable and touches no order. Without a number it is kInvalidParameter.

@@ -1,5 +1,7 @@
 #include "lib/boot-manager/refresh.h"
 
+#include <bit>
+
 #include "lib/boot-manager/enumerate.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/path_match.h"
@@ -43,12 +45,40 @@ void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
 Status DropStalePlatformOptions(const LoadOptions& devices) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   for (const OptionNumber number : order) {
-    const auto option = TRY(ReadOptionIfAny(number));
+    const auto option = TRY(ReadOptionIfReadable(number));
     if (!option || option->IsLegacy() || !option->flags.platform_option) continue;
     // A loader never looks like an enumerated device; whether it is gone is found out later.
     if (!IsLoaderOption(*option)) DropIfStale(*option, devices);
   }
   return Status::kSuccess;
+}
+
+// Alike in every byte of their variables.
+bool AreTwins(const LoadOptionRecord& a, const LoadOptionRecord& b) {
+  return IsSameOption(a, b) && a.attributes == b.attributes &&
+         IsBufferEqual(a.further_paths, b.further_paths) &&
+         std::bit_cast<uint32_t>(a.flags) == std::bit_cast<uint32_t>(b.flags);
+}
+
+// Made by this firmware for a device of its own, and by nobody else.
+bool IsDeviceOption(const LoadOptionRecord& option) {
+  return !option.flags.platform_option && (IsAutoCreated(option) || option.IsLegacy());
+}
+
+// While an option cannot be read, its device looks new and gets a second one. Once both can be
+// read, the later one in BootOrder goes.
+void DropTwins(LoadOptions& listed) {
+  for (size_t i = 0; i < listed.size();) {
+    const auto earlier = std::find_if(listed.begin(), listed.begin() + i, [&](const auto& option) {
+      return option.number != listed[i].number && AreTwins(option, listed[i]);
+    });
+    if (IsDeviceOption(listed[i]) && earlier != listed.begin() + i) {
+      Ignore(RetireBootOption(*listed[i].number, *earlier->number));
+      listed.Erase(i);
+    } else {
+      ++i;
+    }
+  }
 }
 
 Status MarkAsAutoCreated(LoadOptions& devices) {
@@ -110,25 +140,35 @@ Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed) {
       return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
     });
     if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;
+    // It may be the device of an option that cannot be read just now. Once that can be read
+    // again, the two are twins.
     Ignore(AddLoadOption(device));
   }
   return Status::kSuccess;
 }
 
+// An option that cannot be read is passed over: it stays as it is, and listed.
 Status RefreshUefiOptions() {
-  LoadOptions devices = TRY(EnumerateBootOptions());
+  BootDevices enumerated = TRY(EnumerateBootOptions());
+  LoadOptions& devices = enumerated.options;
   TRY(MarkAsAutoCreated(devices));
   TRY(DropStalePlatformOptions(devices));
 
-  LoadOptions listed = TRY(ReadAllLoadOptions());
-  for (LoadOptionRecord& option : listed) TRY(ReconcileOption(option, listed, devices));
+  ListedOptions listed = TRY(ReadListedOptions());
+  LoadOptions& options = listed.readable;
+  DropTwins(options);
+  for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices));
 
   // The second device of a category has an option that is not active. It must still be recognised.
-  for (LoadOptionRecord& option : listed) {
+  for (LoadOptionRecord& option : options) {
     if (option.flags.platform_option) option.attributes = kLoadOptionActive;
   }
-  for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, listed));
-  return AddNewDevices(devices, listed);
+  for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, options));
+
+  TRY(ClaimDevicesOfUnreadable(listed.unreadable, devices));
+  // Nothing but the disks above takes a device out, and the Load File devices come last.
+  devices.Truncate(devices.size() - enumerated.unsettled);
+  return AddNewDevices(devices, options);
 }
 
 }  // namespace

@@ -6,15 +6,51 @@
 namespace qv {
 namespace {
 
-// Above the key of any option that is in a stored order.
+// BootOrder holds the stored UEFI order, the stored legacy order, the legacy options that are in
+// neither, then the UEFI options that are in neither.
+constexpr size_t kFirstLegacyKey = BootOrderRecord::kCapacity;
 constexpr size_t kUnlistedLegacyKey = 99;
 constexpr size_t kUnlistedUefiKey = 100;
+// An entry that cannot be read, and that neither stored order holds: nothing tells where it goes.
+constexpr size_t kStaysAtItsIndex = SIZE_MAX;
 
-size_t GetStoredOrderKey(const LoadOptionRecord& option, const BootOrderRecord& uefi,
-                         const BootOrderRecord& legacy) {
-  if (!option.IsLegacy()) return FindSlot(uefi, *option.number).value_or(kUnlistedUefiKey);
-  const std::optional<size_t> slot = FindSlot(legacy, *option.number);
-  return slot && !option.optional_data.empty() ? EntryCount(uefi) + *slot : kUnlistedLegacyKey;
+// Null for one that cannot be read just now.
+struct StoredOrders {
+  const BootOrderRecord* uefi;
+  const BootOrderRecord* legacy;
+};
+
+size_t KeyOfSlot(const BootOrderRecord* record, OptionNumber number, size_t first, size_t absent) {
+  const std::optional<size_t> slot = record ? FindSlot(*record, number) : std::nullopt;
+  return slot ? first + *slot : absent;
+}
+
+// `option` is null for one that cannot be read, which goes where its number stands in a stored
+// order. While the UEFI order is unknown, its options keep their order ahead of the legacy ones.
+size_t GetStoredOrderKey(const LoadOptionRecord* option, OptionNumber number, StoredOrders orders) {
+  if (!option) {
+    const size_t key = KeyOfSlot(orders.uefi, number, 0, kStaysAtItsIndex);
+    return key != kStaysAtItsIndex ? key : KeyOfSlot(orders.legacy, number, kFirstLegacyKey, key);
+  }
+  if (!option->IsLegacy())
+    return orders.uefi ? KeyOfSlot(orders.uefi, number, 0, kUnlistedUefiKey) : 0;
+  return option->optional_data.empty()
+             ? kUnlistedLegacyKey
+             : KeyOfSlot(orders.legacy, number, kFirstLegacyKey, kUnlistedLegacyKey);
+}
+
+// A stable insertion sort, which passes over the entries that stay at their index.
+void SortByKeys(std::span<OptionNumber> order, std::span<size_t> keys) {
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (keys[i] == kStaysAtItsIndex) continue;
+    for (size_t moving = i, k = i; k-- > 0;) {
+      if (keys[k] == kStaysAtItsIndex) continue;
+      if (keys[k] <= keys[moving]) break;
+      std::swap(order[k], order[moving]);
+      std::swap(keys[k], keys[moving]);
+      moving = k;
+    }
+  }
 }
 
 }  // namespace
@@ -59,7 +95,10 @@ void RemoveSlot(BootOrderRecord& record, size_t slot) {
     const uint8_t position = record.position[k];
     if (position != removed) record.position[kept++] = position > removed ? position - 1 : position;
   }
+  // The slot that falls empty keeps nothing of the entry that left it.
   record.position[kept] = 0;
+  record.option[kept] = 0;
+  record.enabled[kept] = 0;
   record.count = kept;
 }
 
@@ -75,24 +114,25 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
 Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record,
                                     const BootOrderRecord* other) {
   const LoadOptions options = TRY(ReadAllLoadOptions());
+  // Read after the entries that are gone have left it.
+  OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   const bool is_uefi = kind == OptionKind::kUefi;
-  BootOrderRecord stored;
+  std::optional<BootOrderRecord> stored;
   if (!other) {
-    stored = TRY(ReadStoredOrderOrEmpty(is_uefi ? OptionKind::kLegacy : OptionKind::kUefi));
-    other = &stored;
+    stored =
+        TRY(IfAvailable(ReadStoredOrderOrEmpty(is_uefi ? OptionKind::kLegacy : OptionKind::kUefi)));
+    if (stored) other = &*stored;
   }
-  const BootOrderRecord& uefi = is_uefi ? record : *other;
-  const BootOrderRecord& legacy = is_uefi ? *other : record;
+  const StoredOrders orders{.uefi = is_uefi ? &record : other, .legacy = is_uefi ? other : &record};
 
-  // Each option goes in behind those of an equal key, so that they keep their order.
-  PoolVector<size_t> keys;
-  OptionOrder order;
-  for (const LoadOptionRecord& option : options) {
-    const size_t key = GetStoredOrderKey(option, uefi, legacy);
-    const size_t place = std::upper_bound(keys.begin(), keys.end(), key) - keys.begin();
-    TRY(keys.Insert(place, key));
-    TRY(order.Insert(place, *option.number));
+  PoolVector<size_t> keys = TRY(PoolVector<size_t>::Allocate(order.size()));
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto* option = std::find_if(options.begin(), options.end(), [&](const auto& listed) {
+      return listed.number == order[i];
+    });
+    keys[i] = GetStoredOrderKey(option != options.end() ? option : nullptr, order[i], orders);
   }
+  SortByKeys(order, keys);
   const Status written = WriteOrderVariable(OptionType::kBoot, order);
   return !written.IsError() || (order.empty() && written == Status::kNotFound);
 }

@@ -33,10 +33,12 @@ void RemoveFromStoredOrder(OptionKind kind, OptionNumber number);
 // Rewrites BootOrder: the stored UEFI order, the stored legacy order, then the legacy and the UEFI
 // options that are in neither. `record` stands in for the stored order of its kind, so that
 // BootOrder can be written before that order is, and `other`, unless null, for that of the other
-// kind, which may have failed to be written. Answers whether BootOrder was written; with no
-// option, a BootOrder that is gone already counts as written. A write that fails is false whatever
-// the store answers, since a full store answers kOutOfResources too. An error is the rewrite's own,
-// such as a lack of memory to read everything, and leaves BootOrder as it is.
+// kind, which may have failed to be written. An entry that cannot be read keeps its number, in the
+// place that a stored order gives it, or else at its index. When the other kind's stored order
+// cannot be read, its entries keep their order among themselves. Answers whether BootOrder was
+// written; with no option, a BootOrder that is gone already counts as written. A write that fails
+// is false whatever the store answers, since a full store answers kOutOfResources too. An error is
+// the rewrite's own, such as a lack of memory, and leaves BootOrder as it is.
 Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record,
                                     const BootOrderRecord* other = nullptr);
 

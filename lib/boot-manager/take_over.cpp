@@ -38,13 +38,15 @@ Status TakeOver(LoadOptionRecord loader, const LoadOptionRecord& disk) {
   return Status::kSuccess;
 }
 
-// Whether the loader now stands for the device, which then needs no option of its own.
-bool ClaimDevice(LoadOptionRecord loader, DevicePath full_path, const LoadOptionRecord& device,
+// Whether the loader now stands for the device, which then needs no option of its own. One that
+// took it over goes on standing for it by the path that has just been found for it, whether or not
+// the partition cache can tell.
+bool ClaimDevice(LoadOptionRecord loader, const LoadOptionRecord& device,
                  const LoadOptions& listed) {
   if (const std::optional<size_t> disk = FindLoadOption(device, listed)) {
     return !TakeOver(std::move(loader), listed[*disk]).IsError();
   }
-  return loader.flags.device_taken_over && HasMultiplierPort(full_path);
+  return loader.flags.device_taken_over;
 }
 
 // Takes the enumerated option of the backup's device out of `devices`, if it is there.
@@ -57,29 +59,45 @@ bool ClaimDeviceOfBackup(const LoadOptionRecord& backup, LoadOptions& devices) {
   return false;
 }
 
-// Gives the number of a loader that is gone back to the option it displaced, or deletes it.
-Status WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
+// Gives the number of a loader that is gone back to the option it displaced, or deletes it. False
+// when the backup cannot be read just now: it may well hold that option, and the loader stays until
+// it can be put back.
+Result<bool> WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
   const OptionNumber number = *option.number;
-  std::optional<LoadOptionRecord> backup = TRY(ReadBootOptionBackupIfAny(number));
+  Result<std::optional<LoadOptionRecord>> read = ReadBootOptionBackupIfAny(number);
+  if (read.status() == Status::kOutOfResources) return read.status();
+  if (read.IsError()) return false;
+  std::optional<LoadOptionRecord> backup = *std::move(read);
   const bool restore =
       backup && (backup->flags.platform_option || ClaimDeviceOfBackup(*backup, devices));
   const Status withdrawn = restore ? WriteLoadOption(*backup) : DeleteBootOption(number);
   if (withdrawn.IsError()) {
     // The next boot tries again. Until then the disk must not get a second option.
     if (restore) ClaimDeviceOfBackup(*backup, devices);
-    return Status::kSuccess;
+    return true;
   }
   Ignore(DeleteBootOptionBackup(number));
   if (restore) option = *std::move(backup);
-  return Status::kSuccess;
+  return true;
+}
+
+// For this boot, the option stays as it is, and so does its claim to its disk.
+void KeepAsItIs(const LoadOptionRecord& stored, const Result<OwnedDevicePath>& full_path,
+                LoadOptions& devices) {
+  const std::optional<size_t> disk = full_path ? FindDiskOf(*full_path, devices) : std::nullopt;
+  if (disk && stored.flags.device_taken_over) devices.Erase(*disk);
 }
 
 }  // namespace
 
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices) {
-  // An earlier take-over may have deleted the option since it was listed.
-  auto stored = TRY(ReadOptionIfAny(*option.number));
+  // An earlier take-over may have deleted the option since it was listed. One that cannot be read
+  // just now is left as it is.
+  Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(*option.number);
+  if (read.status() == Status::kOutOfResources) return read.status();
+  if (read.IsError()) return true;
+  std::optional<LoadOptionRecord> stored = *std::move(read);
   if (!stored) return false;
 
   const bool is_short_form = IsHardDriveShortPath(option.file_path);
@@ -91,22 +109,31 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
   if (full_path && is_short_form) loads = ReadFileByDevicePath(*full_path).status();
   if (loads == Status::kOutOfResources) return loads;
   if (loads == Status::kNotFound) {
-    TRY(WithdrawLoader(option, devices));
+    if (!TRY(WithdrawLoader(option, devices))) KeepAsItIs(*stored, full_path, devices);
     return true;
   }
   if (loads.IsError()) {
     // Nothing else proves the loader gone: a disk that cannot be read just now may well still hold
-    // it. The option stays as it is for this boot, and so does its claim to its disk.
-    const std::optional<size_t> disk = full_path ? FindDiskOf(*full_path, devices) : std::nullopt;
-    if (disk && stored->flags.device_taken_over) devices.Erase(*disk);
+    // it.
+    KeepAsItIs(*stored, full_path, devices);
     return true;
   }
 
   // A loader that loads always stays, even when another one has claimed its disk.
   const std::optional<size_t> disk = FindDiskOf(*full_path, devices);
   if (!disk || !TRY(CheckOptionDevicePresent(*full_path)).present) return is_short_form;
-  if (ClaimDevice(*std::move(stored), *full_path, devices[*disk], listed)) devices.Erase(*disk);
+  if (ClaimDevice(*std::move(stored), devices[*disk], listed)) devices.Erase(*disk);
   return true;
+}
+
+Status ClaimDevicesOfUnreadable(std::span<const OptionNumber> unreadable, LoadOptions& devices) {
+  for (const OptionNumber number : unreadable) {
+    const std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(number)));
+    for (size_t i = 0; backup && i < devices.size(); ++i) {
+      if (devices[i].file_path.view() == backup->file_path.view()) devices.Erase(i--);
+    }
+  }
+  return Status::kSuccess;
 }
 
 bool HasMultiplierPort(DevicePath path) {

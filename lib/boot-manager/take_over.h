@@ -17,8 +17,12 @@ namespace qv {
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices);
 
-// Whether the path has a SATA node with a port-multiplier port other than 0. For such a disk
-// ReconcileShortFormOption itself keeps the enumerated option from being added again.
+// An option that cannot be read just now goes on standing for the device of its backup: a loader
+// for the disk that it took over, and a device's option for the node option that it replaced.
+Status ClaimDevicesOfUnreadable(std::span<const OptionNumber> unreadable, LoadOptions& devices);
+
+// Whether the path has a SATA node with a port-multiplier port other than 0. Only
+// ReconcileShortFormOption keeps such a disk from getting an option again, not the partition cache.
 bool HasMultiplierPort(DevicePath path);
 
 }  // namespace qv

@@ -203,5 +203,89 @@ TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
   }
 }
 
+// An option that cannot be read is passed over. The boot's other work goes on, and once the option
+// reads again, the order is the one that the user chose.
+TEST_F(FailureTest, AnOptionThatCannotBeReadHoldsUpNoOtherWork) {
+  devices.AddSataDisk(0, "A");
+  devices.AddSataDisk(1, "B");
+  Settle();
+  ASSERT_THAT(BootOrder(), ElementsAre(0, 1));
+  SetUefiOrder(Edited({0, 1}, {2, 1}, {1, 1}));
+  const Blob new_disk = devices.AddSataDisk(2, "C").path;
+  const Blob unreadable = firmware.variables.Data(u"Boot0000", kGlobalVariableGuid);
+
+  for (int boot = 1; boot <= 3; ++boot) {
+    SCOPED_TRACE(boot);
+    PowerOn();
+    firmware.variables.FailReadsOf(u"Boot0000");
+    RunFullPath();
+    EXPECT_EQ(firmware.variables.Data(u"Boot0000", kGlobalVariableGuid), unreadable);
+    EXPECT_THAT(OptionsIn(UefiOrder()), testing::IsSupersetOf({1, 0}));
+    const Numbers order = BootOrder();
+    EXPECT_THAT(order, testing::IsSupersetOf({1, 0}));
+    EXPECT_THAT(Numbers(order.begin(), order.begin() + std::min<size_t>(order.size(), 2)),
+                ElementsAre(1, 0));
+    EXPECT_THAT(ListedBootOptions(), Contains(testing::Field(&StoredOption::path, new_disk)));
+    EXPECT_THAT(listeners.setting_strings, Contains(testing::Key(125)));
+    EXPECT_THAT(listeners.disk0_maps, Contains(testing::Field(&Listeners::Disk0Map::kind, 0)));
+  }
+
+  Settle();
+  EXPECT_THAT(ListedDescriptions(), ElementsAre(u"B ", u"A ", u"C "));
+  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, testing::_));
+  EXPECT_EQ(OptionsIn(UefiOrder()), BootOrder());
+}
+
+// A loader that has taken a category's place on its disk keeps it, and the disk gets no second
+// option, however long the partition cache cannot be read.
+TEST_F(FailureTest, ALoaderKeepsItsPlaceWhileThePartitionCacheCannotBeRead) {
+  AddCategory(1, kNvmeSlot.path());
+  Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  nvme.AddGptPartition(1).volume.files[kLoaderFile] = {1};
+  devices.AddSataDisk(0, "SATA");
+  Settle();
+  ListBootOption(9, {u"OS", nvme.partitions.front().ShortPath(kLoaderFile)});
+  Settle();
+  ASSERT_THAT(BootOrder(), ElementsAre(2, 1));
+  ASSERT_EQ(BootOption(2).value().description, u"OS");
+  ASSERT_TRUE(BootOption(2).value().flags.value_or(0) & kDeviceTakenOver);
+  const auto settled = AllVariables();
+
+  for (int boot = 1; boot <= 4; ++boot) {
+    SCOPED_TRACE(boot);
+    PowerOn();
+    firmware.variables.FailReadsOf(u"HDDP");
+    RunFullPath();
+    EXPECT_EQ(AllVariables(), settled);
+  }
+  Boot();
+  EXPECT_EQ(AllVariables(), settled);
+}
+
+// Only the order that cannot be read is left as it was: the other kind's is applied, and both
+// publish their texts.
+TEST_F(FailureTest, AStoredOrderThatCannotBeReadHoldsUpOnlyItsOwnKind) {
+  const std::list<StoredVariable> start = SaveUsersOrder();
+  struct Case {
+    const char16_t* unreadable;
+    Numbers uefi, legacy, boot_order;
+  };
+  for (const auto& [unreadable, uefi, legacy, boot_order] :
+       {Case{u"QV_UefiBootOrder", {4, 0, 10}, {3, 1}, {4, 0, 10, 3, 1}},
+        Case{u"QV_LegacyBootOrder", {10, 4, 0}, {1, 3}, {10, 4, 0, 1, 3}}}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(unreadable)));
+    PowerOnWith(start);
+    const Blob stored = Setting(unreadable);
+    firmware.variables.FailReadsOf(unreadable);
+    RunFullPath();
+    EXPECT_EQ(Setting(unreadable), stored);
+    EXPECT_THAT(OptionsIn(UefiOrder()), ElementsAreArray(uefi));
+    EXPECT_THAT(OptionsIn(LegacyOrder()), ElementsAreArray(legacy));
+    EXPECT_THAT(BootOrder(), ElementsAreArray(boot_order));
+    EXPECT_THAT(listeners.setting_strings, ElementsAre(testing::Key(124), testing::Key(125)));
+    EXPECT_EQ(listeners.disk0_maps.size(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order

@@ -16,6 +16,7 @@ namespace qv::boot_order {
 using namespace fake;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Optional;
 

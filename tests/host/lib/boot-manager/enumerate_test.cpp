@@ -26,7 +26,7 @@ class EnumerateTest : public FirmwareTest {
     }
     return offers;
   }
-  static std::vector<Offer> Offers() { return Offers(*EnumerateBootOptions()); }
+  static std::vector<Offer> Offers() { return Offers(EnumerateBootOptions()->options); }
 
   Devices devices;
 };
@@ -55,8 +55,8 @@ TEST_F(EnumerateTest, OffersEveryDeviceOnceUnderItsBestNameOrNothingAtAll) {
           },
       .act =
           [&] {
-            const Result<LoadOptions> options = EnumerateBootOptions();
-            offers = options ? std::optional(Offers(*options)) : std::nullopt;
+            const Result<BootDevices> enumerated = EnumerateBootOptions();
+            offers = enumerated ? std::optional(Offers(enumerated->options)) : std::nullopt;
           },
       .verify =
           [&] {

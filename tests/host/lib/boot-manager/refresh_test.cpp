@@ -60,15 +60,20 @@ TEST_F(RefreshTest, AnHttpOptionDoesNotDisplaceThePxeOptionOfItsCard) {
   ExpectSettled();
 }
 
-TEST_F(RefreshTest, SettingsThatCannotBeReadTakeNoNetworkOptionAway) {
+// Whether a card may boot is not known, so its option neither goes nor comes. The disks do not
+// wait for that.
+TEST_F(RefreshTest, SettingsThatCannotBeReadLeaveTheNetworkOptionsAsTheyAre) {
   devices.AddNetworkCard(u"");
   firmware.variables.Set(kBootOptionsVariable, {.network_boot = 1});
   Boot();
-  const std::vector<StoredOption> listed = ListedBootOptions();
+  std::vector<StoredOption> listed = ListedBootOptions();
   ASSERT_EQ(listed.size(), 2);
+  devices.AddNetworkCard(u"", {6});
+  const Drive& new_disk = devices.AddSataDisk(1, "New");
   PowerOn();
   firmware.variables.FailReadsOf(kBootOptionsVariable.name);
   Refresh();
+  listed.push_back(AutoCreated(u"New ", new_disk.path, kFixed));
   EXPECT_EQ(ListedBootOptions(), listed);
 }
 
