@@ -8,6 +8,8 @@
 namespace qv::boot_order {
 
 struct OptionCandidate {
+  using IsRelocatable = void;
+
   OptionNumber number() const { return *option.number; }
 
   LoadOptionRecord option;

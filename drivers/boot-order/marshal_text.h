@@ -47,6 +47,8 @@ class MarshalNames {
 
  private:
   struct NumberedName {
+    using IsRelocatable = void;
+
     BootCategoryNode* node;
     const char16_t* plain;
     PoolText numbered;

@@ -16,6 +16,8 @@ class ProtectedVariables {
  private:
   // The platform is handed pool memory only, never a pointer into the image.
   struct Copy {
+    using IsRelocatable = void;
+
     PoolPtr<Guid> vendor;
     PoolText name;
   };

@@ -34,6 +34,8 @@ struct OptionFlags {
 static_assert(sizeof(OptionFlags) == 4);
 
 struct LoadOptionRecord {
+  using IsRelocatable = void;
+
   bool IsActive() const { return (attributes & kLoadOptionActive) != 0; }
   bool IsLegacy() const { return file_path.view().first().Is<BbsNode>(); }
   OptionKind kind() const { return IsLegacy() ? OptionKind::kLegacy : OptionKind::kUefi; }

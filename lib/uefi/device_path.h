@@ -139,6 +139,8 @@ inline DevicePath::Iterator DevicePath::end() const { return Iterator(AtEnd()); 
 // in the path itself.
 class OwnedDevicePath {
  public:
+  using IsRelocatable = void;
+
   // The path without nodes, which takes no memory.
   OwnedDevicePath() = default;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "lib/uefi/bytes.h"
@@ -19,6 +20,8 @@ inline constexpr size_t kPoolAlignment = 8;
 template <class T>
 class PoolPtr {
  public:
+  using IsRelocatable = void;
+
   PoolPtr() = default;
   PoolPtr(PoolPtr&& other) noexcept : object_(other.Release()) {}
   PoolPtr& operator=(PoolPtr other) noexcept {
@@ -58,11 +61,30 @@ class PoolPtr {
   T* object_ = nullptr;
 };
 
+namespace detail {
+
+// Copies `size` elements of `element_size` bytes into a new block for at least `count`, and frees
+// the old block. Changes nothing when it fails. One function for every vector of relocatable
+// elements keeps the images small.
+Status GrowRelocatableBlock(void*& data, size_t& capacity, size_t size, size_t count,
+                            size_t element_size);
+
+}  // namespace detail
+
+// What may move to another address byte for byte, the old copy being dropped unseen: plain records,
+// and whatever holds no pointer into itself, such as the owners of pool memory, which say so by
+// `using IsRelocatable = void;`.
+template <class T>
+concept Relocatable = std::is_trivially_copyable_v<T> || requires {
+  typename T::IsRelocatable;
+};
+
 // A growable array in pool. An operation that fails leaves it as it was.
 template <class T>
 class PoolVector {
  public:
   using value_type = T;  // NOLINT(readability-identifier-naming): the standard's name.
+  using IsRelocatable = void;
 
   PoolVector() = default;
   PoolVector(PoolVector&& other) noexcept { Swap(other); }
@@ -106,14 +128,21 @@ class PoolVector {
   Status Reserve(size_t count) {
     static_assert(alignof(T) <= kPoolAlignment);
     if (count <= capacity_) return Status::kSuccess;
-    if (count > kMaxCount) return Status::kOutOfResources;
-    PoolVector grown;
-    grown.capacity_ = std::max(count, 2 * capacity_);
-    grown.data_ = static_cast<T*>(phase::AllocatePool(grown.capacity_ * kElementSize));
-    if (!grown.data_) return Status::kOutOfResources;
-    for (T& element : *this) new (grown.data_ + grown.size_++) T(std::move(element));
-    Swap(grown);
-    return Status::kSuccess;
+    if constexpr (Relocatable<T>) {
+      void* data = data_;
+      TRY(detail::GrowRelocatableBlock(data, capacity_, size_, count, kElementSize));
+      data_ = static_cast<T*>(data);
+      return Status::kSuccess;
+    } else {
+      if (count > kMaxCount) return Status::kOutOfResources;
+      PoolVector grown;
+      grown.capacity_ = std::max(count, 2 * capacity_);
+      grown.data_ = static_cast<T*>(phase::AllocatePool(grown.capacity_ * kElementSize));
+      if (!grown.data_) return Status::kOutOfResources;
+      for (T& element : *this) new (grown.data_ + grown.size_++) T(std::move(element));
+      Swap(grown);
+      return Status::kSuccess;
+    }
   }
 
   Status Resize(size_t count) {

@@ -96,6 +96,8 @@ class FixedText {
 // A NUL-terminated text in pool.
 class PoolText {
  public:
+  using IsRelocatable = void;
+
   PoolText() = default;
 
   static Result<PoolText> CopyOf(Text text);

@@ -22,6 +22,13 @@ Result<PoolBytes> GetVariableSized(CText name, const Guid& vendor, VariableAttri
   return data;
 }
 
+Status ReadVariableCut(CText name, const Guid& vendor, MutableBytes record) {
+  const Status read = ReadVariable(name, vendor, record).status();
+  if (read != Status::kBufferTooSmall) return read;
+  CopyMemBounded(record, TRY(GetVariableSized(name, vendor)));
+  return Status::kSuccess;
+}
+
 Result<PoolText> ReadTextVariable(CText name, const Guid& vendor) {
   return PoolText::FromBytes(TRY(GetVariableSized(name, vendor)));
 }

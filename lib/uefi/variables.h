@@ -32,12 +32,16 @@ Result<Record> ReadVariable(const Variable<Record>& variable) {
   return record;
 }
 
+// Fills `record` from the start of the variable, however long it is. A shorter one leaves the rest
+// of `record` as it was.
+Status ReadVariableCut(CText name, const Guid& vendor, MutableBytes record);
+
 // Like ReadVariable, but a longer variable is cut instead of refused.
 template <class Record>
 Result<Record> GetVariableAlloc(const Variable<Record>& variable) {
-  Result<Record> record = ReadVariable(variable);
-  if (record.status() != Status::kBufferTooSmall) return record;
-  return LoadRecord<Record>(TRY(GetVariableSized(variable.name, variable.vendor)));
+  Record record{};
+  TRY(ReadVariableCut(variable.name, variable.vendor, MutableBytesOf(record)));
+  return record;
 }
 
 template <class Record>
