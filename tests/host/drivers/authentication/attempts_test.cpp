@@ -84,10 +84,10 @@ TEST_F(AttemptsTest, TheResponsePromptIsOfferedWhenThePasswordAttemptsHaveRunOut
 // Its store has a limit of its own.
 TEST_F(AttemptsTest, WrongResponsesAreNotCountedAndTheResponsePromptIsStillOffered) {
   store.users = {kPowerOn, kKey};
-  dialogs.script = {Chosen(0), kWrong, kWrong,   kEscaped,  Chosen(1), kWrong,          kWrong,
-                    kWrong,    kWrong, kEscaped, Chosen(1), kWrong,    PasswordOf(kKey)};
-  EXPECT_OK(auth().PowerOnAuthentication());
-  dialogs.script = {Chosen(0), kWrong, kWrong, PasswordOf(kPowerOn)};
+  // The power-on password has one attempt left, unless a response took it.
+  dialogs.script = {Chosen(0), kWrong, kWrong,   kEscaped,  Chosen(1),
+                    kWrong,    kWrong, kWrong,   kWrong,    kEscaped,
+                    Chosen(1), kWrong, kEscaped, Chosen(0), PasswordOf(kPowerOn)};
   EXPECT_OK(auth().PowerOnAuthentication());
 }
 
