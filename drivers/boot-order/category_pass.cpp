@@ -105,6 +105,8 @@ class CategoryPass {
   BbsTable bbs_table_;
   KeptNodes& kept_nodes_;
   PoolVector<Listed> snapshot_;
+  // An option that cannot be read just now may be a node's own: then no node gets a new one.
+  bool has_unreadable_ = false;
   // The keys of the nodes whose device was found.
   PoolVector<uint64_t> adopted_keys_;
 };
@@ -133,8 +135,9 @@ Status CategoryPass::Run() {
 }
 
 Status CategoryPass::TakeSnapshot() {
-  const LoadOptions options = TRY(ReadAllLoadOptions());
-  for (const LoadOptionRecord& option : options) {
+  const ListedOptions listed = TRY(ReadListedOptions());
+  has_unreadable_ = !listed.unreadable.empty();
+  for (const LoadOptionRecord& option : listed.readable) {
     if (option.kind() != kind_) continue;
     if (TRY(IsAbandonedSpare(option))) {
       Ignore(DeleteBootOption(*option.number));
@@ -150,6 +153,8 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
   if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
     node.option_number = *found;
     Claim(*found);
+  } else if (has_unreadable_) {
+    return Status::kSuccess;
   } else if (const Result<OptionNumber> made = AddNodeOption(node, kind_)) {
     node.option_number = *made;
   } else {

@@ -1,7 +1,5 @@
 #include "lib/boot-manager/refresh.h"
 
-#include <bit>
-
 #include "lib/boot-manager/enumerate.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/path_match.h"
@@ -53,27 +51,28 @@ Status DropStalePlatformOptions(const LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-// Alike in every byte of their variables.
-bool AreTwins(const LoadOptionRecord& a, const LoadOptionRecord& b) {
-  return IsSameOption(a, b) && a.attributes == b.attributes &&
-         IsBufferEqual(a.further_paths, b.further_paths) &&
-         std::bit_cast<uint32_t>(a.flags) == std::bit_cast<uint32_t>(b.flags);
-}
-
-// Made by this firmware for a device of its own, and by nobody else.
-bool IsDeviceOption(const LoadOptionRecord& option) {
+// Made by this firmware for a device, and given to no category.
+bool IsPlainDeviceOption(const LoadOptionRecord& option) {
   return !option.flags.platform_option && (IsAutoCreated(option) || option.IsLegacy());
 }
 
-// While an option cannot be read, its device looks new and gets a second one. Once both can be
-// read, the later one in BootOrder goes.
-void DropTwins(LoadOptions& listed) {
+// The same option under another number, whatever its flags and state.
+bool IsCopyOf(const LoadOptionRecord& copy, const LoadOptionRecord& option) {
+  return copy.number != option.number && IsSameOption(copy, option) &&
+         IsBufferEqual(copy.further_paths, option.further_paths);
+}
+
+// While an option cannot be read, its device looks new and gets a plain option of its own. Once
+// both can be read, that copy goes: beside an option that a category holds, or behind the other
+// plain one in BootOrder.
+void DropCopies(LoadOptions& listed) {
   for (size_t i = 0; i < listed.size();) {
-    const auto earlier = std::find_if(listed.begin(), listed.begin() + i, [&](const auto& option) {
-      return option.number != listed[i].number && AreTwins(option, listed[i]);
+    const LoadOptionRecord& copy = listed[i];
+    const auto* original = std::find_if(listed.begin(), listed.end(), [&](const auto& option) {
+      return IsCopyOf(copy, option) && (option.flags.platform_option || &option < &copy);
     });
-    if (IsDeviceOption(listed[i]) && earlier != listed.begin() + i) {
-      Ignore(RetireBootOption(*listed[i].number, *earlier->number));
+    if (IsPlainDeviceOption(copy) && original != listed.end()) {
+      Ignore(RetireBootOption(*copy.number, *original->number));
       listed.Erase(i);
     } else {
       ++i;
@@ -140,8 +139,8 @@ Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed) {
       return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
     });
     if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;
-    // It may be the device of an option that cannot be read just now. Once that can be read
-    // again, the two are twins.
+    // It may be the device of an option that cannot be read just now. That option is kept, and
+    // this one goes once it can be read again.
     Ignore(AddLoadOption(device));
   }
   return Status::kSuccess;
@@ -156,7 +155,7 @@ Status RefreshUefiOptions() {
 
   ListedOptions listed = TRY(ReadListedOptions());
   LoadOptions& options = listed.readable;
-  DropTwins(options);
+  DropCopies(options);
   for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices));
 
   // The second device of a category has an option that is not active. It must still be recognised.
@@ -165,9 +164,9 @@ Status RefreshUefiOptions() {
   }
   for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, options));
 
-  TRY(ClaimDevicesOfUnreadable(listed.unreadable, devices));
-  // Nothing but the disks above takes a device out, and the Load File devices come last.
+  // Only disks have left the list so far, and the Load File devices come last.
   devices.Truncate(devices.size() - enumerated.unsettled);
+  TRY(ClaimDevicesOfUnreadable(listed.unreadable, devices));
   return AddNewDevices(devices, options);
 }
 

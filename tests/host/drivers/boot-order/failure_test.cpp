@@ -189,16 +189,18 @@ TEST_F(FailureTest, TheOssOrderOutlivesAnyWriteThatFails) {
   EXPECT_GT(firmware.CutPowerAtEachWrite(scenario), 3);
 }
 
-// What the store cannot read just now may well be there, and sound.
+// What the store cannot read just now may well be there, and sound. The boot's other work goes on.
 TEST_F(FailureTest, AVariableThatCannotBeReadIsNeitherDeletedNorReset) {
   const Scenario scenario = ApplyUsersOrder();
   for (const std::u16string name :
        {u"QV_UefiBootOrder", u"QV_LegacyBootOrder", u"Boot000A", u"Boot0003", u"Boot0004",
-        u"Boot0000", u"Boot00000000", u"Boot00000001", u"Boot00000004", u"HDDP"}) {
+        u"Boot0000", u"Boot0001", u"Boot00000000", u"Boot00000001", u"Boot00000004", u"HDDP"}) {
     SCOPED_TRACE(testing::PrintToString(name));
     scenario.arrange();
     firmware.variables.FailReadsOf(name);
     scenario.act();
+    EXPECT_THAT(listeners.setting_strings, ElementsAre(testing::Key(124), testing::Key(125)));
+    EXPECT_EQ(listeners.disk0_maps.size(), 2);
     scenario.verify();
   }
 }
@@ -257,6 +259,31 @@ TEST_F(FailureTest, ALoaderKeepsItsPlaceWhileThePartitionCacheCannotBeRead) {
     firmware.variables.FailReadsOf(u"HDDP");
     RunFullPath();
     EXPECT_EQ(AllVariables(), settled);
+  }
+  Boot();
+  EXPECT_EQ(AllVariables(), settled);
+}
+
+// The device of a category's option that cannot be read gets an option of its own for the while,
+// which goes once the category's can be read again.
+TEST_F(FailureTest, ACategorysOptionThatCannotBeReadLeavesNoSecondOneBehind) {
+  AddCategory(1, kNvmeSlot.path());
+  const Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  devices.AddSataDisk(0, "SATA");
+  Settle();
+  const std::vector<StoredOption> listed = ListedBootOptions();
+  const auto adopted = std::ranges::find(listed, nvme.path, &StoredOption::path);
+  ASSERT_NE(adopted, listed.end());
+  ASSERT_TRUE(adopted->flags.value_or(0) & kPlatformOption);
+  const std::u16string name = BootName(BootOrder()[adopted - listed.begin()]);
+  const auto settled = AllVariables();
+
+  for (int boot = 1; boot <= 2; ++boot) {
+    SCOPED_TRACE(boot);
+    PowerOn();
+    firmware.variables.FailReadsOf(name);
+    RunFullPath();
+    EXPECT_EQ(firmware.variables.Data(name, kGlobalVariableGuid), settled.at(name));
   }
   Boot();
   EXPECT_EQ(AllVariables(), settled);
