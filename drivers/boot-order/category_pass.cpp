@@ -105,8 +105,9 @@ class CategoryPass {
   BbsTable bbs_table_;
   KeptNodes& kept_nodes_;
   PoolVector<Listed> snapshot_;
-  // An option that cannot be read just now may be a node's own: then no node gets a new one.
-  bool has_unreadable_ = false;
+  // The nodes whose own option may be one that cannot be read just now: its backup, the node
+  // option that it replaced, names the node. They get no new option.
+  PoolVector<uint16_t> unreadable_keys_;
   // The keys of the nodes whose device was found.
   PoolVector<uint64_t> adopted_keys_;
 };
@@ -136,7 +137,12 @@ Status CategoryPass::Run() {
 
 Status CategoryPass::TakeSnapshot() {
   const ListedOptions listed = TRY(ReadListedOptions());
-  has_unreadable_ = !listed.unreadable.empty();
+  for (const OptionNumber number : listed.unreadable) {
+    const std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(number)));
+    if (backup && backup->flags.platform_option) {
+      TRY(unreadable_keys_.Append(backup->flags.platform_key));
+    }
+  }
   for (const LoadOptionRecord& option : listed.readable) {
     if (option.kind() != kind_) continue;
     if (TRY(IsAbandonedSpare(option))) {
@@ -153,7 +159,7 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
   if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
     node.option_number = *found;
     Claim(*found);
-  } else if (has_unreadable_) {
+  } else if (Lists(unreadable_keys_, PlatformKeyOf(node))) {
     return Status::kSuccess;
   } else if (const Result<OptionNumber> made = AddNodeOption(node, kind_)) {
     node.option_number = *made;
@@ -218,7 +224,9 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   const bool loader_in_place = holder && IsLoaderOption(*holder) && listed.number != holder->number;
   if (HasAdopted(node.key) || loader_in_place) {
     listed.claimed = true;
-    if (!option.flags.platform_option && !IsLoaderOption(option)) {
+    // A copy of what holds the node's place is the refresh's to drop.
+    const bool is_copy = holder && IsSameOption(option, *holder);
+    if (!option.flags.platform_option && !IsLoaderOption(option) && !is_copy) {
       Ignore(MakeSpareOption(std::move(option), node));
     }
     return Status::kSuccess;

@@ -116,8 +116,7 @@ bool AddNewEntries(BootOrderRecord& record, const OrderFacts& facts) {
 }
 
 bool IsUnreadable(OptionNumber number, const OrderFacts& facts) {
-  return std::find(facts.unreadable.begin(), facts.unreadable.end(), number) !=
-         facts.unreadable.end();
+  return Lists(facts.unreadable, number);
 }
 
 bool HasVanished(OptionNumber number, const OrderFacts& facts) {

@@ -58,10 +58,6 @@ Result<std::optional<OptionNumber>> ReadBootNext() {
   return IfAvailable(GetVariableAlloc(kBootNextVariable));
 }
 
-bool Lists(const OptionOrder& order, OptionNumber number) {
-  return std::find(order.begin(), order.end(), number) != order.end();
-}
-
 }  // namespace
 
 OptionName BootOptionName(OptionNumber number) { return LoadOptionName(OptionType::kBoot, number); }
@@ -128,6 +124,13 @@ Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& opt
   return index ? listed[*index].number : std::nullopt;
 }
 
+bool Lists(std::span<const OptionNumber> numbers, OptionNumber number) {
+  for (const OptionNumber listed : numbers) {
+    if (listed == number) return true;
+  }
+  return false;
+}
+
 Result<OptionOrder> ReadOrderVariable(OptionType type) {
   const auto bytes = TRY(IfPresent(GetVariableSized(OrderName(type), kGlobalVariableGuid)));
   if (!bytes) return OptionOrder();
@@ -179,7 +182,10 @@ Status DeleteBootOption(OptionNumber number) {
 }
 
 Status RedirectBootNext(OptionNumber from, OptionNumber to) {
-  if (TRY(ReadBootNext()) != from) return Status::kSuccess;
+  const Result<OptionNumber> next = GetVariableAlloc(kBootNextVariable);
+  if (next.status() == Status::kNotFound || (next && *next != from)) return Status::kSuccess;
+  // One that cannot be read just now may name `from`.
+  TRY(next);
   return WriteVariable(kBootNextVariable, to);
 }
 

@@ -62,6 +62,9 @@ Status AddLoadOption(LoadOptionRecord& option, size_t position = kEndOfOrder);
 // looks, as ReadReadableLoadOptions does.
 Result<std::optional<OptionNumber>> FindOptionNumber(const LoadOptionRecord& option);
 
+// Whether the number is among them.
+bool Lists(std::span<const OptionNumber> numbers, OptionNumber number);
+
 // BootOrder or DriverOrder. A missing one reads as empty, and writing an empty one deletes it.
 Result<OptionOrder> ReadOrderVariable(OptionType type);
 Status WriteOrderVariable(OptionType type, std::span<const OptionNumber> order);

@@ -1,10 +1,13 @@
 #include "lib/boot-manager/refresh.h"
 
+#include <bit>
+
 #include "lib/boot-manager/enumerate.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/path_match.h"
 #include "lib/boot-manager/platform_list.h"
 #include "lib/boot-manager/short_form.h"
+#include "lib/boot-manager/stored_order.h"
 #include "lib/boot-manager/take_over.h"
 #include "lib/uefi/protocols.h"
 #include "qv/boot_order.h"
@@ -56,27 +59,30 @@ bool IsPlainDeviceOption(const LoadOptionRecord& option) {
   return !option.flags.platform_option && (IsAutoCreated(option) || option.IsLegacy());
 }
 
-// The same option under another number, whatever its flags and state.
+// The same option under another number: whatever its flags and state beside an option that a
+// category holds, and alike in every byte behind another in BootOrder.
 bool IsCopyOf(const LoadOptionRecord& copy, const LoadOptionRecord& option) {
-  return copy.number != option.number && IsSameOption(copy, option) &&
-         IsBufferEqual(copy.further_paths, option.further_paths);
+  if (copy.number == option.number || !IsSameOption(copy, option) ||
+      !IsBufferEqual(copy.further_paths, option.further_paths)) {
+    return false;
+  }
+  return option.flags.platform_option ||
+         (&option < &copy && option.attributes == copy.attributes &&
+          std::bit_cast<uint32_t>(option.flags) == std::bit_cast<uint32_t>(copy.flags));
 }
 
 // While an option cannot be read, its device looks new and gets a plain option of its own. Once
-// both can be read, that copy goes: beside an option that a category holds, or behind the other
-// plain one in BootOrder.
+// both can be read, that copy goes.
 void DropCopies(LoadOptions& listed) {
-  for (size_t i = 0; i < listed.size();) {
+  for (size_t i = 0; i < listed.size(); ++i) {
     const LoadOptionRecord& copy = listed[i];
-    const auto* original = std::find_if(listed.begin(), listed.end(), [&](const auto& option) {
-      return IsCopyOf(copy, option) && (option.flags.platform_option || &option < &copy);
-    });
-    if (IsPlainDeviceOption(copy) && original != listed.end()) {
-      Ignore(RetireBootOption(*copy.number, *original->number));
-      listed.Erase(i);
-    } else {
-      ++i;
-    }
+    const auto* original = std::find_if(listed.begin(), listed.end(),
+                                        [&](const auto& option) { return IsCopyOf(copy, option); });
+    if (!IsPlainDeviceOption(copy) || original == listed.end()) continue;
+    // Should this fail, the next boot tries again.
+    if (RetireBootOption(*copy.number, *original->number).IsError()) continue;
+    if (copy.IsLegacy()) RemoveFromStoredOrder(OptionKind::kLegacy, *copy.number);
+    listed.Erase(i--);
   }
 }
 

@@ -8,11 +8,12 @@ namespace {
 
 // BootOrder holds the stored UEFI order, the stored legacy order, the legacy options that are in
 // neither, then the UEFI options that are in neither.
-constexpr size_t kFirstLegacyKey = BootOrderRecord::kCapacity;
-constexpr size_t kUnlistedLegacyKey = 99;
-constexpr size_t kUnlistedUefiKey = 100;
+using SortKey = uint16_t;
+constexpr SortKey kFirstLegacyKey = BootOrderRecord::kCapacity;
+constexpr SortKey kUnlistedLegacyKey = 99;
+constexpr SortKey kUnlistedUefiKey = 100;
 // An entry that cannot be read, and that neither stored order holds: nothing tells where it goes.
-constexpr size_t kStaysAtItsIndex = SIZE_MAX;
+constexpr SortKey kStaysAtItsIndex = UINT16_MAX;
 
 // Null for one that cannot be read just now.
 struct StoredOrders {
@@ -20,27 +21,30 @@ struct StoredOrders {
   const BootOrderRecord* legacy;
 };
 
-size_t KeyOfSlot(const BootOrderRecord* record, OptionNumber number, size_t first, size_t absent) {
+SortKey KeyOfSlot(const BootOrderRecord* record, OptionNumber number, SortKey first,
+                  SortKey absent) {
   const std::optional<size_t> slot = record ? FindSlot(*record, number) : std::nullopt;
-  return slot ? first + *slot : absent;
+  return slot ? static_cast<SortKey>(first + *slot) : absent;
 }
 
 // `option` is null for one that cannot be read, which goes where its number stands in a stored
 // order. While the UEFI order is unknown, its options keep their order ahead of the legacy ones.
-size_t GetStoredOrderKey(const LoadOptionRecord* option, OptionNumber number, StoredOrders orders) {
+SortKey GetStoredOrderKey(const LoadOptionRecord* option, OptionNumber number,
+                          StoredOrders orders) {
   if (!option) {
-    const size_t key = KeyOfSlot(orders.uefi, number, 0, kStaysAtItsIndex);
+    const SortKey key = KeyOfSlot(orders.uefi, number, 0, kStaysAtItsIndex);
     return key != kStaysAtItsIndex ? key : KeyOfSlot(orders.legacy, number, kFirstLegacyKey, key);
   }
-  if (!option->IsLegacy())
+  if (!option->IsLegacy()) {
     return orders.uefi ? KeyOfSlot(orders.uefi, number, 0, kUnlistedUefiKey) : 0;
+  }
   return option->optional_data.empty()
              ? kUnlistedLegacyKey
              : KeyOfSlot(orders.legacy, number, kFirstLegacyKey, kUnlistedLegacyKey);
 }
 
 // A stable insertion sort, which passes over the entries that stay at their index.
-void SortByKeys(std::span<OptionNumber> order, std::span<size_t> keys) {
+void SortByKeys(std::span<OptionNumber> order, std::span<SortKey> keys) {
   for (size_t i = 1; i < order.size(); ++i) {
     if (keys[i] == kStaysAtItsIndex) continue;
     for (size_t moving = i, k = i; k-- > 0;) {
@@ -125,12 +129,12 @@ Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& reco
   }
   const StoredOrders orders{.uefi = is_uefi ? &record : other, .legacy = is_uefi ? other : &record};
 
-  PoolVector<size_t> keys = TRY(PoolVector<size_t>::Allocate(order.size()));
+  // The options that can be read come in the order of BootOrder, without those that cannot.
+  PoolVector<SortKey> keys = TRY(PoolVector<SortKey>::Allocate(order.size()));
+  const LoadOptionRecord* next = options.begin();
   for (size_t i = 0; i < order.size(); ++i) {
-    const auto* option = std::find_if(options.begin(), options.end(), [&](const auto& listed) {
-      return listed.number == order[i];
-    });
-    keys[i] = GetStoredOrderKey(option != options.end() ? option : nullptr, order[i], orders);
+    const bool is_read = next != options.end() && next->number == order[i];
+    keys[i] = GetStoredOrderKey(is_read ? next++ : nullptr, order[i], orders);
   }
   SortByKeys(order, keys);
   const Status written = WriteOrderVariable(OptionType::kBoot, order);

@@ -285,8 +285,29 @@ TEST_F(FailureTest, ACategorysOptionThatCannotBeReadLeavesNoSecondOneBehind) {
     RunFullPath();
     EXPECT_EQ(firmware.variables.Data(name, kGlobalVariableGuid), settled.at(name));
   }
+  // The copy is dropped at the first boot that can, not made a spare.
+  PowerOn();
+  firmware.variables.FailWritesOf(u"BootOrder");
+  RunFullPath();
   Boot();
   EXPECT_EQ(AllVariables(), settled);
+}
+
+// What an option that cannot be read may hold back is the category that its backup names, and no
+// other.
+TEST_F(FailureTest, AnOptionThatCannotBeReadHoldsBackNoOtherCategory) {
+  devices.AddSataDisk(0, "SATA");
+  ListBootOption(5, Plain(5));
+  Settle();
+  AddCategory(1, kNvmeSlot.path());
+  const Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  PowerOn();
+  firmware.variables.FailReadsOf(u"Boot0005");
+  RunFullPath();
+  const std::vector<StoredOption> listed = ListedBootOptions();
+  const auto adopted = std::ranges::find(listed, nvme.path, &StoredOption::path);
+  ASSERT_NE(adopted, listed.end());
+  EXPECT_TRUE(adopted->flags.value_or(0) & kPlatformOption);
 }
 
 // Only the order that cannot be read is left as it was: the other kind's is applied, and both

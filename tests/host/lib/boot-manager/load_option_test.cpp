@@ -152,6 +152,19 @@ TEST_F(LoadOptionTest, UnreadableOptionsLeaveBothOrdersAndKeepTheirVariable) {
   EXPECT_TRUE(stored.enabled[0] && !stored.enabled[1]);
 }
 
+// The option stays while BootNext, which may name it, cannot follow.
+TEST_F(LoadOptionTest, AnOptionIsRetiredOnlyOnceBootNextHasFollowed) {
+  for (const bool readable : {true, false}) {
+    ListBootOption(5, {u"A", kDiskPath});
+    firmware.variables.Set(kBootNextVariable, 5);
+    if (!readable) firmware.variables.FailReadsOf(kBootNextVariable.name);
+    EXPECT_EQ(RetireBootOption(5, 6).IsError(), !readable);
+    EXPECT_EQ(BootOption(5).has_value(), !readable);
+    EXPECT_EQ(firmware.variables.Value(kBootNextVariable), readable ? 6 : 5);
+    firmware.variables.FailReadsOf(kBootNextVariable.name, Status::kSuccess);
+  }
+}
+
 TEST_F(LoadOptionTest, AStoredOrderThatBreaksItsInvariantsIsNotEdited) {
   const std::pair<uint16_t, const char*> cases[] = {
       {26, "01 02"}, {0xFFFF, "01 02"}, {2, "00 01"}, {2, "01 03"}, {2, "02 02"}};
@@ -198,6 +211,24 @@ TEST_F(BootOrderRewriteTest, FollowsTheStoredOrdersAndKeepsTheRestInPlace) {
   for (const Status refusal : {Status::kWriteProtected, Status::kOutOfResources}) {
     firmware.variables.FailWritesOf(u"BootOrder", refusal);
     EXPECT_THAT(SortBootOrderByRecords(OptionKind::kUefi, {}), Holds(false));
+  }
+}
+
+// What cannot be read keeps its place: an option that a stored order holds, its slot, and any
+// other, its index. The entries of a stored order that cannot be read keep their order.
+TEST_F(BootOrderRewriteTest, KeepsThePlaceOfWhatCannotBeRead) {
+  const std::pair<const char16_t*, Numbers> cases[] = {
+      {u"Boot0003", after},
+      {u"Boot0009", {9, 2, 3, 7, 6, 8, 5, 1}},
+      {u"QV_LegacyBootOrder", {2, 3, 8, 6, 5, 7, 9, 1}},
+  };
+  for (const auto& [unreadable, order] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(unreadable)));
+    Arrange();
+    firmware.variables.FailReadsOf(unreadable);
+    EXPECT_THAT(SortBootOrderByRecords(OptionKind::kUefi, OrderOf({2, 3})), Holds(true));
+    EXPECT_EQ(BootOrder(), order);
+    firmware.variables.FailReadsOf(unreadable, Status::kSuccess);
   }
 }
 
