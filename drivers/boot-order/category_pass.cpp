@@ -105,9 +105,6 @@ class CategoryPass {
   BbsTable bbs_table_;
   KeptNodes& kept_nodes_;
   PoolVector<Listed> snapshot_;
-  // The nodes whose own option may be one that cannot be read just now: its backup, the node
-  // option that it replaced, names the node. They get no new option.
-  PoolVector<uint16_t> unreadable_keys_;
   // The keys of the nodes whose device was found.
   PoolVector<uint64_t> adopted_keys_;
 };
@@ -136,14 +133,8 @@ Status CategoryPass::Run() {
 }
 
 Status CategoryPass::TakeSnapshot() {
-  const ListedOptions listed = TRY(ReadListedOptions());
-  for (const OptionNumber number : listed.unreadable) {
-    const std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(number)));
-    if (backup && backup->flags.platform_option) {
-      TRY(unreadable_keys_.Append(backup->flags.platform_key));
-    }
-  }
-  for (const LoadOptionRecord& option : listed.readable) {
+  const LoadOptions options = TRY(ReadAllLoadOptions());
+  for (const LoadOptionRecord& option : options) {
     if (option.kind() != kind_) continue;
     if (TRY(IsAbandonedSpare(option))) {
       Ignore(DeleteBootOption(*option.number));
@@ -159,8 +150,6 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
   if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
     node.option_number = *found;
     Claim(*found);
-  } else if (Lists(unreadable_keys_, PlatformKeyOf(node))) {
-    return Status::kSuccess;
   } else if (const Result<OptionNumber> made = AddNodeOption(node, kind_)) {
     node.option_number = *made;
   } else {
@@ -225,7 +214,8 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   if (HasAdopted(node.key) || loader_in_place) {
     listed.claimed = true;
     // A copy of what holds the node's place is the refresh's to drop.
-    const bool is_copy = holder && IsSameOption(option, *holder);
+    const bool is_copy = holder && IsSameOption(option, *holder) &&
+                         IsBufferEqual(option.further_paths, holder->further_paths);
     if (!option.flags.platform_option && !IsLoaderOption(option) && !is_copy) {
       Ignore(MakeSpareOption(std::move(option), node));
     }

@@ -54,10 +54,6 @@ Result<ListedOptions> ReadOptionsOfBootOrder(OnGone on_gone) {
   return listed;
 }
 
-Result<std::optional<OptionNumber>> ReadBootNext() {
-  return IfAvailable(GetVariableAlloc(kBootNextVariable));
-}
-
 }  // namespace
 
 OptionName BootOptionName(OptionNumber number) { return LoadOptionName(OptionType::kBoot, number); }
@@ -145,11 +141,15 @@ Status WriteOrderVariable(OptionType type, std::span<const OptionNumber> order) 
 
 Result<OptionNumber> FindFreeOptionNumber(OptionType type) {
   const OptionOrder order = TRY(ReadOrderVariable(type));
-  std::optional<OptionNumber> next;
-  if (type == OptionType::kBoot) next = TRY(ReadBootNext());
+  Result<OptionNumber> next = Status::kNotFound;
+  if (type == OptionType::kBoot) next = GetVariableAlloc(kBootNextVariable);
+  if (next.status() == Status::kOutOfResources) return next.status();
+  // BootNext that cannot be read just now may name any option that exists.
+  const bool next_is_unknown = next.IsError() && next.status() != Status::kNotFound;
   for (uint32_t candidate = 0; candidate <= UINT16_MAX; ++candidate) {
     const auto number = static_cast<OptionNumber>(candidate);
-    if (number != next && !Lists(order, number)) return number;
+    if ((next && *next == number) || Lists(order, number)) continue;
+    if (!next_is_unknown || !BootOptionExists(number)) return number;
   }
   return Status::kOutOfResources;
 }

@@ -54,33 +54,42 @@ Status DropStalePlatformOptions(const LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-// Made by this firmware for a device, and given to no category.
-bool IsPlainDeviceOption(const LoadOptionRecord& option) {
-  return !option.flags.platform_option && (IsAutoCreated(option) || option.IsLegacy());
+// Made by this firmware for a device, and given to a category at most.
+bool IsDeviceOption(const LoadOptionRecord& option) {
+  return !option.flags.platform_created && !option.flags.device_taken_over &&
+         (IsAutoCreated(option) || option.IsLegacy());
 }
 
-// The same option under another number: whatever its flags and state beside an option that a
-// category holds, and alike in every byte behind another in BootOrder.
+// The same device's option under another number. A plain one is a copy beside an option that a
+// category holds, whatever its flags and state, and behind one alike in every byte; one that a
+// category holds is a copy behind one that the same category holds.
 bool IsCopyOf(const LoadOptionRecord& copy, const LoadOptionRecord& option) {
-  if (copy.number == option.number || !IsSameOption(copy, option) ||
+  if (copy.number == option.number || !IsDeviceOption(copy) || !IsSameOption(copy, option) ||
       !IsBufferEqual(copy.further_paths, option.further_paths)) {
     return false;
   }
+  const bool is_earlier = &option < &copy;
+  if (copy.flags.platform_option) {
+    return is_earlier && IsAdoptedOption(option) &&
+           option.flags.platform_key == copy.flags.platform_key;
+  }
   return option.flags.platform_option ||
-         (&option < &copy && option.attributes == copy.attributes &&
+         (is_earlier && option.attributes == copy.attributes &&
           std::bit_cast<uint32_t>(option.flags) == std::bit_cast<uint32_t>(copy.flags));
 }
 
-// While an option cannot be read, its device looks new and gets a plain option of its own. Once
-// both can be read, that copy goes.
+// While an option cannot be read, its device looks new and gets an option of its own, which a
+// category may take over as well. Once both can be read, that copy goes, and with it the backup of
+// the category's option that it replaced.
 void DropCopies(LoadOptions& listed) {
   for (size_t i = 0; i < listed.size(); ++i) {
     const LoadOptionRecord& copy = listed[i];
     const auto* original = std::find_if(listed.begin(), listed.end(),
                                         [&](const auto& option) { return IsCopyOf(copy, option); });
-    if (!IsPlainDeviceOption(copy) || original == listed.end()) continue;
+    if (original == listed.end()) continue;
     // Should this fail, the next boot tries again.
     if (RetireBootOption(*copy.number, *original->number).IsError()) continue;
+    Ignore(DeleteBootOptionBackup(*copy.number));
     if (copy.IsLegacy()) RemoveFromStoredOrder(OptionKind::kLegacy, *copy.number);
     listed.Erase(i--);
   }

@@ -266,36 +266,42 @@ TEST_F(FailureTest, ALoaderKeepsItsPlaceWhileThePartitionCacheCannotBeRead) {
 
 // The device of a category's option that cannot be read gets an option of its own for the while,
 // which goes once the category's can be read again.
+// Its backup may be unreadable too, and then the category takes the copy over for the while.
 TEST_F(FailureTest, ACategorysOptionThatCannotBeReadLeavesNoSecondOneBehind) {
-  AddCategory(1, kNvmeSlot.path());
-  const Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
-  devices.AddSataDisk(0, "SATA");
-  Settle();
-  const std::vector<StoredOption> listed = ListedBootOptions();
-  const auto adopted = std::ranges::find(listed, nvme.path, &StoredOption::path);
-  ASSERT_NE(adopted, listed.end());
-  ASSERT_TRUE(adopted->flags.value_or(0) & kPlatformOption);
-  const std::u16string name = BootName(BootOrder()[adopted - listed.begin()]);
-  const auto settled = AllVariables();
+  for (const bool backup_too : {false, true}) {
+    SCOPED_TRACE(backup_too);
+    NewMachine();
+    AddCategory(1, kNvmeSlot.path());
+    const Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+    devices.AddSataDisk(0, "SATA");
+    Settle();
+    const std::vector<StoredOption> listed = ListedBootOptions();
+    const auto adopted = std::ranges::find(listed, nvme.path, &StoredOption::path);
+    ASSERT_NE(adopted, listed.end());
+    ASSERT_TRUE(adopted->flags.value_or(0) & kPlatformOption);
+    const uint16_t number = BootOrder()[adopted - listed.begin()];
+    ASSERT_TRUE(BootBackup(number));
+    const auto settled = AllVariables();
 
-  for (int boot = 1; boot <= 2; ++boot) {
-    SCOPED_TRACE(boot);
+    for (int boot = 1; boot <= 2; ++boot) {
+      SCOPED_TRACE(boot);
+      PowerOn();
+      firmware.variables.FailReadsOf(BootName(number));
+      if (backup_too) firmware.variables.FailReadsOf(BootBackupName(number));
+      RunFullPath();
+      EXPECT_EQ(BootOption(number), *adopted);
+    }
+    // The copy is dropped at the first boot that can, not made a spare.
     PowerOn();
-    firmware.variables.FailReadsOf(name);
+    firmware.variables.FailWritesOf(u"BootOrder");
     RunFullPath();
-    EXPECT_EQ(firmware.variables.Data(name, kGlobalVariableGuid), settled.at(name));
+    Boot();
+    EXPECT_EQ(AllVariables(), settled);
   }
-  // The copy is dropped at the first boot that can, not made a spare.
-  PowerOn();
-  firmware.variables.FailWritesOf(u"BootOrder");
-  RunFullPath();
-  Boot();
-  EXPECT_EQ(AllVariables(), settled);
 }
 
-// What an option that cannot be read may hold back is the category that its backup names, and no
-// other.
-TEST_F(FailureTest, AnOptionThatCannotBeReadHoldsBackNoOtherCategory) {
+// A new category gets its option, whatever else cannot be read.
+TEST_F(FailureTest, AnOptionThatCannotBeReadHoldsBackNoCategory) {
   devices.AddSataDisk(0, "SATA");
   ListBootOption(5, Plain(5));
   Settle();

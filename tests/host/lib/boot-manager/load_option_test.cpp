@@ -88,6 +88,19 @@ TEST_F(LoadOptionTest, AddingTakesTheLowestNumberThatNoOrderHolds) {
   EXPECT_THAT(BootOrder(), ElementsAre(0, 4, 1, 3, 9));
 }
 
+// BootNext that cannot be read may name an option that no order lists, such as an OS's for one
+// boot.
+TEST_F(LoadOptionTest, AddingWithoutBootNextTakesNoNumberThatExists) {
+  SetBootOrder({1});
+  SetBootOption(0, {u"once", kDiskPath});
+  firmware.variables.Set(kBootNextVariable, 0);
+  firmware.variables.FailReadsOf(kBootNextVariable.name);
+  LoadOptionRecord option = NewOption();
+  ASSERT_OK(AddLoadOption(option));
+  EXPECT_THAT(BootOrder(), ElementsAre(1, 2));
+  EXPECT_EQ(BootOption(0)->description, u"once");
+}
+
 TEST_F(LoadOptionTest, AnOptionThatCannotBeWrittenLeavesTheOrderAgain) {
   SetBootOrder({0});
   firmware.variables.FailWritesOf(u"Boot0001");
