@@ -1,5 +1,6 @@
 // What may stand in a stored order: the options that the platform allows, and its categories that
-// some option stands for. A list is complete or an error, because what it lacks counts as gone.
+// some option stands for. A list is complete or an error, because what it lacks counts as gone;
+// only the options that cannot be read just now are left out, and named apart.
 #pragma once
 
 #include "drivers/boot-order/category_pass.h"
