@@ -11,8 +11,8 @@ Status BootNameList::Add(const char16_t* name, size_t capacity) {
 }
 
 bool BootNameList::Contains(const char16_t* name) const {
-  return name && std::any_of(names_.begin(), names_.end(),
-                             [&](const PoolText& listed) { return listed.view() == name; });
+  return name &&
+         std::ranges::any_of(names_, [&](const PoolText& listed) { return listed.view() == name; });
 }
 
 }  // namespace qv::boot_order

@@ -67,7 +67,7 @@ Status MatchPlatformNode(BootCategoryNode& node, OptionCandidates options, BbsTa
 }
 
 bool HasCategoryOf(const BootCategoryNode& node, CategoryCandidates categories) {
-  return std::any_of(categories.begin(), categories.end(), [&](const CategoryCandidate& category) {
+  return std::ranges::any_of(categories, [&](const CategoryCandidate& category) {
     return category.source->key == node.key && category.source->category_mask == node.category_mask;
   });
 }

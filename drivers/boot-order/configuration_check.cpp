@@ -33,7 +33,7 @@ bool IsConfigurationSettled() {
   if (VariableExists(kBootNextVariable.name, kBootNextVariable.vendor)) return false;
   if (IsEnabledButEmpty(*uefi) || (IsEnabledButEmpty(*legacy) && MayBootLegacy())) return false;
   if (!IsInPositionOrder(*uefi) || !IsInPositionOrder(*legacy)) return false;
-  return std::all_of(boot_order->begin(), boot_order->end(), [&](OptionNumber number) {
+  return std::ranges::all_of(*boot_order, [&](OptionNumber number) {
     return FindSlot(*uefi, number) || FindSlot(*legacy, number);
   });
 }

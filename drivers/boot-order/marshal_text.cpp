@@ -79,8 +79,7 @@ Status MarshalNames::NumberNodesCalled(Text name, std::span<const CategoryCandid
 }
 
 bool MarshalNames::IsNumbered(const BootCategoryNode& node) const {
-  return std::any_of(names_.begin(), names_.end(),
-                     [&](const NumberedName& name) { return name.node == &node; });
+  return std::ranges::any_of(names_, [&](const NumberedName& name) { return name.node == &node; });
 }
 
 void MarshalNames::Restore() {

@@ -87,7 +87,7 @@ Status PruneBootOrder(OptionOrder order, Keep keep) {
 Status FollowOptionRomIndexes(const LoadOptions& devices) {
   LoadOptions options = TRY(ReadLegacyOptions(kBbsOptionRomIndexes));
   for (LoadOptionRecord& option : options) {
-    const auto* moved = std::find_if(devices.begin(), devices.end(), [&](const auto& device) {
+    const auto* moved = std::ranges::find_if(devices, [&](const auto& device) {
       return IsSameLegacyDevice(option, device) && !IsSameOption(option, device);
     });
     if (moved != devices.end()) TakeBbsIndex(option, *moved);
@@ -123,9 +123,8 @@ Status ReconcileLowIndexLegacyOptions(const LoadOptions& devices) {
   LoadOptions options = TRY(ReadLegacyOptions(kBbsLowIndexes));
   for (LoadOptionRecord& option : options) {
     if (option.flags.platform_option) continue;
-    const auto* device = std::find_if(devices.begin(), devices.end(), [&](const auto& candidate) {
-      return IsSameLegacyDevice(option, candidate);
-    });
+    const auto* device = std::ranges::find_if(
+        devices, [&](const auto& candidate) { return IsSameLegacyDevice(option, candidate); });
     if (device == devices.end()) {
       Ignore(DeleteBootOption(*option.number));
     } else if (!IsSameOption(option, *device)) {
@@ -180,9 +179,8 @@ bool StandsFor(const LoadOptionRecord& option, const LoadOptionRecord& device) {
 Status UpdateOrAddLegacyOptions(LoadOptions devices) {
   LoadOptions listed = TRY(ReadAllLoadOptions());
   for (LoadOptionRecord& device : devices) {
-    auto* option = std::find_if(listed.begin(), listed.end(), [&](const auto& candidate) {
-      return StandsFor(candidate, device);
-    });
+    auto* option = std::ranges::find_if(
+        listed, [&](const auto& candidate) { return StandsFor(candidate, device); });
     if (option == listed.end()) {
       Ignore(AddLoadOption(device));
     } else if (!IsSameDevice(*option, device)) {

@@ -22,8 +22,8 @@ bool IsDescriptionExcluded(const LoadOptionRecord& option) {
   if (option.IsLegacy() || !platform || !platform->excluded_descriptions) return false;
   const std::span excluded(platform->excluded_descriptions->descriptions,
                            platform->excluded_descriptions->count);
-  return std::any_of(excluded.begin(), excluded.end(),
-                     [&](CText text) { return text == option.description.view(); });
+  return std::ranges::any_of(excluded,
+                             [&](CText text) { return text == option.description.view(); });
 }
 
 }  // namespace qv

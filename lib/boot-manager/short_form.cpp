@@ -34,8 +34,8 @@ Result<Partitions> ReadCache(OnMalformed on_malformed) {
 // An entry that is listed again at the front goes, and with it any that is a part or an extension
 // of it.
 Status WriteCache(DevicePath first, const Partitions& cache) {
-  const bool was_cached = std::any_of(cache.begin(), cache.end(),
-                                      [&](DevicePath partition) { return partition == first; });
+  const bool was_cached =
+      std::ranges::any_of(cache, [&](DevicePath partition) { return partition == first; });
   OwnedDevicePath instances = TRY(OwnedDevicePath::CopyOf(first));
   size_t count = 1;
   for (const DevicePath partition : cache) {

@@ -5,7 +5,7 @@ namespace qv {
 bool IsBufferEqual(Bytes a, Bytes b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
 bool IsFilledWith(Bytes bytes, uint8_t value) {
-  return std::all_of(bytes.begin(), bytes.end(), [value](uint8_t byte) { return byte == value; });
+  return std::ranges::all_of(bytes, [value](uint8_t byte) { return byte == value; });
 }
 
 size_t CopyMemBounded(MutableBytes destination, Bytes source) {

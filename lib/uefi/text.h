@@ -23,10 +23,10 @@ class CText : public Text {
 
 // The text in a field of fixed size: up to its NUL, or to the end of the slot.
 constexpr Text SlotText(std::span<const char16_t> slot) {
-  return {slot.data(), static_cast<size_t>(std::find(slot.begin(), slot.end(), 0) - slot.begin())};
+  return {slot.data(), static_cast<size_t>(std::ranges::find(slot, 0) - slot.begin())};
 }
 constexpr AsciiText SlotText(std::span<const char> slot) {
-  return {slot.data(), static_cast<size_t>(std::find(slot.begin(), slot.end(), 0) - slot.begin())};
+  return {slot.data(), static_cast<size_t>(std::ranges::find(slot, 0) - slot.begin())};
 }
 
 // Takes what comes before the separator off `text`, and drops the separator. Without one it takes
