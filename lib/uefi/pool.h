@@ -63,11 +63,32 @@ class PoolPtr {
 
 namespace detail {
 
-// Copies `size` elements of `element_size` bytes into a new block for at least `count`, and frees
-// the old block. Changes nothing when it fails. One function for every vector of relocatable
-// elements keeps the images small.
-Status GrowRelocatableBlock(void*& data, size_t& capacity, size_t size, size_t count,
-                            size_t element_size);
+// The block of a vector, apart from the type of its elements. What does not depend on that type
+// is compiled here once for all vectors of an image, not once for each type of element.
+class PoolBlock {
+ protected:
+  PoolBlock() = default;
+  PoolBlock(PoolBlock&& other) noexcept;
+  // Frees the block. The elements are gone by then.
+  ~PoolBlock();
+
+  void Swap(PoolBlock& other);
+
+  // For elements that may move byte for byte: copies the elements into a new block for at least
+  // `count`, and frees the old block. Changes nothing when it fails or when there is room.
+  Status ReserveRelocatable(size_t count, size_t element_size);
+
+  // Forgets the elements past `count`, which need no destructor.
+  void Shorten(size_t count);
+
+  // For elements that may move byte for byte: moves those after `index` down over it. The one at
+  // `index` is gone by then.
+  void CloseGap(size_t index, size_t element_size);
+
+  void* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 }  // namespace detail
 
@@ -81,21 +102,18 @@ concept Relocatable = std::is_trivially_copyable_v<T> || requires {
 
 // A growable array in pool. An operation that fails leaves it as it was.
 template <class T>
-class PoolVector {
+class PoolVector : detail::PoolBlock {
  public:
   using value_type = T;  // NOLINT(readability-identifier-naming): the standard's name.
   using IsRelocatable = void;
 
   PoolVector() = default;
-  PoolVector(PoolVector&& other) noexcept { Swap(other); }
+  PoolVector(PoolVector&& other) noexcept = default;
   PoolVector& operator=(PoolVector other) noexcept {
     Swap(other);
     return *this;
   }
-  ~PoolVector() {
-    Truncate(0);
-    if (data_) phase::FreePool(data_);
-  }
+  ~PoolVector() { Truncate(0); }
 
   // `count` value-initialised (for plain types: zero) elements.
   static Result<PoolVector> Allocate(size_t count) {
@@ -121,25 +139,22 @@ class PoolVector {
   // Hands the elements to someone who will free them.
   [[nodiscard]] T* Release() {
     size_ = capacity_ = 0;
-    return std::exchange(data_, nullptr);
+    return static_cast<T*>(std::exchange(data_, nullptr));
   }
 
   // After this, growing up to `count` elements cannot fail.
   Status Reserve(size_t count) {
     static_assert(alignof(T) <= kPoolAlignment);
-    if (count <= capacity_) return Status::kSuccess;
     if constexpr (Relocatable<T>) {
-      void* data = data_;
-      TRY(detail::GrowRelocatableBlock(data, capacity_, size_, count, kElementSize));
-      data_ = static_cast<T*>(data);
-      return Status::kSuccess;
+      return ReserveRelocatable(count, kElementSize);
     } else {
+      if (count <= capacity_) return Status::kSuccess;
       if (count > kMaxCount) return Status::kOutOfResources;
       PoolVector grown;
       grown.capacity_ = std::max(count, 2 * capacity_);
-      grown.data_ = static_cast<T*>(phase::AllocatePool(grown.capacity_ * kElementSize));
+      grown.data_ = phase::AllocatePool(grown.capacity_ * kElementSize);
       if (!grown.data_) return Status::kOutOfResources;
-      for (T& element : *this) new (grown.data_ + grown.size_++) T(std::move(element));
+      for (T& element : *this) new (grown.data() + grown.size_++) T(std::move(element));
       Swap(grown);
       return Status::kSuccess;
     }
@@ -148,66 +163,65 @@ class PoolVector {
   Status Resize(size_t count) {
     TRY(Reserve(count));
     Truncate(count);
-    while (size_ < count) new (data_ + size_++) T();
+    while (size_ < count) new (data() + size_++) T();
     return Status::kSuccess;
   }
 
   Status Append(T element) {
     TRY(Reserve(size_ + 1));
-    new (data_ + size_++) T(std::move(element));
+    new (data() + size_++) T(std::move(element));
     return Status::kSuccess;
   }
 
   // `elements` must not lie in this vector.
   Status AppendAll(std::span<const T> elements) {
     TRY(Reserve(size_ + elements.size()));
-    for (const T& element : elements) new (data_ + size_++) T(element);
+    for (const T& element : elements) new (data() + size_++) T(element);
     return Status::kSuccess;
   }
 
   // An index past the end appends.
   Status Insert(size_t index, T element) {
     TRY(Append(std::move(element)));
-    for (size_t i = size_ - 1; i > index; --i) std::swap(data_[i], data_[i - 1]);
+    for (size_t i = size_ - 1; i > index; --i) std::swap(data()[i], data()[i - 1]);
     return Status::kSuccess;
   }
 
   void Erase(size_t index) {
-    std::move(begin() + index + 1, end(), begin() + index);
-    Truncate(size_ - 1);
+    if constexpr (Relocatable<T>) {
+      data()[index].~T();
+      CloseGap(index, kElementSize);
+    } else {
+      std::move(begin() + index + 1, end(), begin() + index);
+      Truncate(size_ - 1);
+    }
   }
 
   void Truncate(size_t count) {
-    while (size_ > count) data_[--size_].~T();
+    if constexpr (std::is_trivially_destructible_v<T>) {
+      Shorten(count);
+    } else {
+      while (size_ > count) data()[--size_].~T();
+    }
   }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T* begin() { return data_; }
-  const T* begin() const { return data_; }
-  T* end() { return data_ + size_; }
-  const T* end() const { return data_ + size_; }
-  T& operator[](size_t index) { return data_[index]; }
-  const T& operator[](size_t index) const { return data_[index]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  T* data() { return static_cast<T*>(data_); }
+  const T* data() const { return static_cast<const T*>(data_); }
+  T* begin() { return data(); }
+  const T* begin() const { return data(); }
+  T* end() { return data() + size_; }
+  const T* end() const { return data() + size_; }
+  T& operator[](size_t index) { return data()[index]; }
+  const T& operator[](size_t index) const { return data()[index]; }
+  T& back() { return data()[size_ - 1]; }
+  const T& back() const { return data()[size_ - 1]; }
 
  private:
   static constexpr size_t kElementSize = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
   // Low enough that neither doubling nor the size in bytes can overflow.
   static constexpr size_t kMaxCount = SIZE_MAX / 4 / kElementSize;
-
-  void Swap(PoolVector& other) {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-  }
-
-  T* data_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
 };
 
 using PoolBytes = PoolVector<uint8_t>;
