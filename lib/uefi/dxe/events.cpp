@@ -14,10 +14,16 @@ void EFIAPI DoNothing(EventHandle, void*) {}
 
 }  // namespace
 
+// A notification may close its event, or make it anew, so it is called with a copy.
+void Event::Notify(EventHandle, void* context) {
+  const Notification notification = static_cast<Event*>(context)->notification_;
+  notification.function(notification.context);
+}
+
 Status Event::WatchProtocol(const Guid& protocol, Notification notification, Tpl tpl) {
   Close();
-  TRY(BootServices().CreateEvent(kEventNotifySignal, tpl, notification.function,
-                                 notification.context, &event_));
+  notification_ = notification;
+  TRY(BootServices().CreateEvent(kEventNotifySignal, tpl, Notify, this, &event_));
   void* registration = nullptr;
   const Status status = BootServices().RegisterProtocolNotify(&protocol, event_, &registration);
   if (status.IsError()) Close();
@@ -26,8 +32,8 @@ Status Event::WatchProtocol(const Guid& protocol, Notification notification, Tpl
 
 Status Event::JoinGroup(const Guid& group, Notification notification, Tpl tpl) {
   Close();
-  return BootServices().CreateEventEx(kEventNotifySignal, tpl, notification.function,
-                                      notification.context, &group, &event_);
+  notification_ = notification;
+  return BootServices().CreateEventEx(kEventNotifySignal, tpl, Notify, this, &group, &event_);
 }
 
 void Event::Signal() {
@@ -38,10 +44,14 @@ void Event::Close() {
   if (event_) Ignore(BootServices().CloseEvent(std::exchange(event_, nullptr)));
 }
 
+// The member that signals the group has nothing to be told. It is made by hand, so that an image
+// that only signals groups does not link Notify.
 Status SignalEventGroup(const Guid& group) {
-  Event member;
-  TRY(member.JoinGroup(group, {DoNothing, nullptr}));
-  member.Signal();
+  EventHandle member = nullptr;
+  TRY(BootServices().CreateEventEx(kEventNotifySignal, Tpl::kCallback, DoNothing, nullptr, &group,
+                                   &member));
+  Ignore(BootServices().SignalEvent(member));
+  Ignore(BootServices().CloseEvent(member));
   return Status::kSuccess;
 }
 

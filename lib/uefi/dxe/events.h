@@ -7,7 +7,7 @@
 namespace qv {
 
 struct Notification {
-  EventNotify function;
+  void (*function)(void* context);
   void* context;
 };
 
@@ -15,9 +15,7 @@ struct Notification {
 template <auto kMethod, class T>
 Notification Bind(T* object) {
   struct Thunk {
-    static void EFIAPI Notify(EventHandle, void* context) {
-      (static_cast<T*>(context)->*kMethod)();
-    }
+    static void Notify(void* context) { (static_cast<T*>(context)->*kMethod)(); }
   };
   return {Thunk::Notify, object};
 }
@@ -45,7 +43,13 @@ class Event {
   void Close();
 
  private:
+  // What the firmware calls for every event, with the event's owner as context. One such function
+  // saves the registers that the firmware's convention keeps and ours does not, where one in each
+  // notification would save them again and again.
+  static void EFIAPI Notify(EventHandle event, void* context);
+
   EventHandle event_ = nullptr;
+  Notification notification_{};
 };
 
 Status SignalEventGroup(const Guid& group);
