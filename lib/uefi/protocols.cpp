@@ -2,6 +2,17 @@
 
 namespace qv {
 
+void* LocateInterface(const Guid& protocol) {
+  void* interface = nullptr;
+  if (phase::LocateProtocol(protocol, &interface).IsError()) return nullptr;
+  return interface;
+}
+
+bool IsInstalled(const Guid& protocol) {
+  void* interface = nullptr;
+  return !phase::LocateProtocol(protocol, &interface).IsError();
+}
+
 Status Installation::Install(const Guid& protocol, const void* interface, Handle handle) {
   Withdraw();
   protocol_ = protocol;

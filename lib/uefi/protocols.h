@@ -11,12 +11,15 @@ namespace qv {
 template <class T>
 concept Protocol = std::same_as<decltype(T::kGuid), const Guid>;
 
+// The untyped look-ups behind those below, so that each exists once in an image and not once for
+// each protocol.
+void* LocateInterface(const Guid& protocol);
+bool IsInstalled(const Guid& protocol);
+
 // Null when the protocol is absent or is a marker.
 template <Protocol P>
 P* Locate() {
-  void* interface = nullptr;
-  if (phase::LocateProtocol(P::kGuid, &interface).IsError()) return nullptr;
-  return static_cast<P*>(interface);
+  return static_cast<P*>(LocateInterface(P::kGuid));
 }
 
 // For callers whose answer to an absent protocol is kNotFound.
@@ -29,8 +32,7 @@ Result<P*> Require() {
 
 template <Protocol P>
 bool IsInstalled() {
-  void* interface = nullptr;
-  return !phase::LocateProtocol(P::kGuid, &interface).IsError();
+  return IsInstalled(P::kGuid);
 }
 
 // Installs a protocol without an interface on a new handle, for the rest of this boot. Nothing in
