@@ -29,6 +29,8 @@ std::optional<size_t> MeasurePath(const uint8_t* start, size_t limit) {
 
 DevicePath::DevicePath() : bytes_(BytesOf(kEndNode)) {}
 
+bool DeviceNode::Is(NodeKind kind) const { return this->kind() == kind; }
+
 std::optional<DevicePath> DevicePath::Parse(Bytes bytes) {
   const std::optional<size_t> size = MeasurePath(bytes.data(), bytes.size());
   if (!size) return std::nullopt;
@@ -61,6 +63,8 @@ DevicePath DevicePath::From(NodeKind kind) const {
   while (!rest.empty() && rest.first().kind() != kind) rest = rest.Rest();
   return rest;
 }
+
+bool DevicePath::Has(NodeKind kind) const { return !From(kind).empty(); }
 
 DevicePath DevicePath::AtEnd() const { return From(EndNode::kKind); }
 

@@ -19,10 +19,12 @@ class DeviceNode {
   NodeType type() const { return kind().type; }
   Bytes bytes() const { return bytes_; }
 
-  // By kind alone, however long the node is.
+  // By kind alone, however long the node is. The comparison is compiled once, not for each
+  // record.
+  bool Is(NodeKind kind) const;
   template <NodeRecord Node>
   bool Is() const {
-    return kind() == Node::kKind;
+    return Is(Node::kKind);
   }
 
   // Nothing when the node is of another kind or too short for the record.
@@ -84,9 +86,10 @@ class DevicePath {
   // The path from its first node of that kind on; empty when there is none.
   DevicePath From(NodeKind kind) const;
 
+  bool Has(NodeKind kind) const;
   template <NodeRecord Node>
   bool Has() const {
-    return !From(Node::kKind).empty();
+    return Has(Node::kKind);
   }
 
   // The first node of the record's kind, unless it is too short.
