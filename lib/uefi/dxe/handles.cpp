@@ -21,4 +21,15 @@ Result<HandleList> HandlesWith(const Guid& protocol) {
 
 Result<HandleList> AllHandles() { return FindHandles(SearchType::kAllHandles, nullptr); }
 
+void* InterfaceOn(Handle handle, const Guid& protocol) {
+  void* interface = nullptr;
+  if (BootServices().HandleProtocol(handle, &protocol, &interface).IsError()) return nullptr;
+  return interface;
+}
+
+bool HasProtocol(Handle handle, const Guid& protocol) {
+  void* interface = nullptr;
+  return !BootServices().HandleProtocol(handle, &protocol, &interface).IsError();
+}
+
 }  // namespace qv

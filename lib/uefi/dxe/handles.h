@@ -18,18 +18,20 @@ Result<HandleList> HandlesWith() {
   return HandlesWith(P::kGuid);
 }
 
+// The untyped look-ups behind those below, so that each exists once in an image and not once for
+// each protocol.
+void* InterfaceOn(Handle handle, const Guid& protocol);
+bool HasProtocol(Handle handle, const Guid& protocol);
+
 // Null when the handle lacks the protocol or carries it as a marker.
 template <Protocol P>
 P* ProtocolOn(Handle handle) {
-  void* interface = nullptr;
-  if (BootServices().HandleProtocol(handle, &P::kGuid, &interface).IsError()) return nullptr;
-  return static_cast<P*>(interface);
+  return static_cast<P*>(InterfaceOn(handle, P::kGuid));
 }
 
 template <Protocol P>
 bool HasProtocol(Handle handle) {
-  void* interface = nullptr;
-  return !BootServices().HandleProtocol(handle, &P::kGuid, &interface).IsError();
+  return HasProtocol(handle, P::kGuid);
 }
 
 }  // namespace qv
