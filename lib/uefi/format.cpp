@@ -139,4 +139,10 @@ Status AppendFormatted(PoolText& text, Text format, FormatArguments arguments) {
   return Status::kSuccess;
 }
 
+Result<PoolText> FormatPooled(Text format, FormatArguments arguments) {
+  PoolText text;
+  TRY(AppendFormatted(text, format, arguments));
+  return text;
+}
+
 }  // namespace qv

@@ -44,6 +44,7 @@ using FormatArguments = std::initializer_list<FormatArgument>;
 // Writes as much as fits, with no terminator, and returns the length of the whole text.
 size_t FormatInto(std::span<char16_t> output, Text format, FormatArguments arguments);
 Status AppendFormatted(PoolText& text, Text format, FormatArguments arguments);
+Result<PoolText> FormatPooled(Text format, FormatArguments arguments);
 
 // The first `kCapacity` characters of the formatted text.
 template <size_t kCapacity, class... Args>
@@ -61,9 +62,7 @@ Status AppendFormat(PoolText& text, Text format, const Args&... arguments) {
 
 template <class... Args>
 Result<PoolText> FormatPool(Text format, const Args&... arguments) {
-  PoolText text;
-  TRY(AppendFormat(text, format, arguments...));
-  return text;
+  return FormatPooled(format, {arguments...});
 }
 
 }  // namespace qv
