@@ -96,8 +96,7 @@ bool IsFloppyNode(DeviceNode node) {
 }
 
 bool HasOnlyLogicalUnits(DevicePath path) {
-  return std::all_of(path.begin(), path.end(),
-                     [](DeviceNode node) { return node.Is<LogicalUnitNode>(); });
+  return std::ranges::all_of(path, [](DeviceNode node) { return node.Is<LogicalUnitNode>(); });
 }
 
 // The category of a device whose path ends in this node.

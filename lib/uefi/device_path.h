@@ -122,6 +122,9 @@ class DevicePath::Iterator {
   using reference = DeviceNode;
   // NOLINTEND(readability-identifier-naming)
 
+  // Default-constructible, and with a postfix increment, as the ranges algorithms want an input
+  // iterator.
+  Iterator() = default;
   explicit Iterator(DevicePath rest) : rest_(rest) {}
 
   DeviceNode operator*() const { return rest_.first(); }
@@ -129,6 +132,7 @@ class DevicePath::Iterator {
     rest_ = rest_.Rest();
     return *this;
   }
+  void operator++(int) { ++*this; }
   bool operator==(const Iterator& other) const { return rest_.get() == other.rest_.get(); }
 
  private:
