@@ -35,10 +35,15 @@ Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option
 
 enum class OnGone { kUnlist, kPassOver };
 
+// An entry whose option is gone leaves BootOrder, and the stored UEFI order, in one write for all:
+// an OS may have listed thousands.
 Result<ListedOptions> ReadOptionsOfBootOrder(OnGone on_gone) {
-  const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
+  OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
   ListedOptions listed;
-  for (const OptionNumber number : order) {
+  OptionOrder gone;
+  size_t kept = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const OptionNumber number = order[i];
     Result<LoadOptionRecord> read = ReadBootOptionByNumber(number);
     const Status status = read.status();
     if (read) {
@@ -48,8 +53,15 @@ Result<ListedOptions> ReadOptionsOfBootOrder(OnGone on_gone) {
     } else if (status != Status::kNotFound && status != Status::kInvalidParameter) {
       TRY(listed.unreadable.Append(number));
     } else if (on_gone == OnGone::kUnlist) {
-      Ignore(DeleteFromOrderVariable(OptionType::kBoot, number));
+      TRY(gone.Append(number));
+      continue;
     }
+    order[kept++] = number;
+  }
+  if (!gone.empty()) {
+    order.Truncate(kept);
+    Ignore(WriteOrderVariable(OptionType::kBoot, order));
+    RemoveFromStoredOrder(OptionKind::kUefi, gone);
   }
   return listed;
 }
@@ -163,7 +175,7 @@ Status InsertIntoOrderVariable(OptionType type, OptionNumber number, size_t posi
 
 Status DeleteFromOrderVariable(OptionType type, OptionNumber number) {
   OptionOrder order = TRY(ReadOrderVariable(type));
-  const OptionNumber* entry = std::find(order.begin(), order.end(), number);
+  const OptionNumber* entry = std::ranges::find(order, number);
   if (entry == order.end()) return Status::kNotFound;
   order.Erase(entry - order.begin());
   const Status written = WriteOrderVariable(type, order);

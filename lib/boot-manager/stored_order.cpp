@@ -106,13 +106,17 @@ void RemoveSlot(BootOrderRecord& record, size_t slot) {
   record.count = kept;
 }
 
-void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
+void RemoveFromStoredOrder(OptionKind kind, std::span<const OptionNumber> numbers) {
   Result<BootOrderRecord> record = ReadVariable(StoredOrderVariable(kind));
   if (!record || !IsValidOrder(*record)) return;
-  const std::optional<size_t> slot = FindSlot(*record, number);
-  if (!slot) return;
-  RemoveSlot(*record, *slot);
-  Ignore(WriteVariable(StoredOrderVariable(kind), *record));
+  bool removed = false;
+  for (const OptionNumber number : numbers) {
+    if (const std::optional<size_t> slot = FindSlot(*record, number)) {
+      RemoveSlot(*record, *slot);
+      removed = true;
+    }
+  }
+  if (removed) Ignore(WriteVariable(StoredOrderVariable(kind), *record));
 }
 
 Result<bool> SortBootOrderByRecords(OptionKind kind, const BootOrderRecord& record,

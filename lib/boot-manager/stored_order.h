@@ -26,9 +26,12 @@ std::optional<size_t> FindSlot(const BootOrderRecord& record, OptionNumber numbe
 // Takes an entry out of a valid record. The others keep the order that the positions give them.
 void RemoveSlot(BootOrderRecord& record, size_t slot);
 
-// Takes the number out of the stored variable. One that is missing, too long or not valid is left
-// for the next rebuild.
-void RemoveFromStoredOrder(OptionKind kind, OptionNumber number);
+// Takes the numbers out of the stored variable, in one write. One that is missing, too long or not
+// valid is left for the next rebuild.
+void RemoveFromStoredOrder(OptionKind kind, std::span<const OptionNumber> numbers);
+inline void RemoveFromStoredOrder(OptionKind kind, OptionNumber number) {
+  RemoveFromStoredOrder(kind, {&number, 1});
+}
 
 // Rewrites BootOrder: the stored UEFI order, the stored legacy order, then the legacy and the UEFI
 // options that are in neither. `record` stands in for the stored order of its kind, so that
