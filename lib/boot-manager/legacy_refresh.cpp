@@ -177,11 +177,14 @@ bool StandsFor(const LoadOptionRecord& option, const LoadOptionRecord& device) {
 }
 
 Status UpdateOrAddLegacyOptions(LoadOptions devices) {
-  LoadOptions listed = TRY(ReadAllLoadOptions());
+  ListedOptions all = TRY(ReadListedOptions());
+  LoadOptions& listed = all.readable;
   for (LoadOptionRecord& device : devices) {
     auto* option = std::ranges::find_if(
         listed, [&](const auto& candidate) { return StandsFor(candidate, device); });
     if (option == listed.end()) {
+      // It may be the device of an option that cannot be read just now.
+      device.flags.stand_in = !all.unreadable.empty();
       Ignore(AddLoadOption(device));
     } else if (!IsSameDevice(*option, device)) {
       option->description = std::move(device.description);

@@ -29,7 +29,10 @@ struct OptionFlags {
   uint32_t category : 8 = 0;
   uint32_t platform_key : 16 = 0;
   uint32_t disabled_by_user : 1 = 0;
-  uint32_t reserved : 4 = 0;
+  // It was made for a device while an option of BootOrder could not be read, and may stand in for
+  // that one until it can be read again.
+  uint32_t stand_in : 1 = 0;
+  uint32_t reserved : 3 = 0;
 };
 static_assert(sizeof(OptionFlags) == 4);
 

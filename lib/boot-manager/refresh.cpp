@@ -23,8 +23,8 @@ void Unlist(const LoadOptionRecord& option) {
 }
 
 bool IsEnumerated(const LoadOptionRecord& option, const LoadOptions& devices) {
-  return std::any_of(devices.begin(), devices.end(),
-                     [&](const LoadOptionRecord& device) { return IsSameDevice(option, device); });
+  return std::ranges::any_of(
+      devices, [&](const LoadOptionRecord& device) { return IsSameDevice(option, device); });
 }
 
 // An adopted option whose device is gone gives way to the node option that it replaced.
@@ -54,18 +54,13 @@ Status DropStalePlatformOptions(const LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-// Made by this firmware for a device, and given to a category at most.
-bool IsDeviceOption(const LoadOptionRecord& option) {
-  return !option.flags.platform_created && !option.flags.device_taken_over &&
-         (IsAutoCreated(option) || option.IsLegacy());
-}
-
-// The same device's option under another number. A plain one is a copy beside an option that a
-// category holds, whatever its flags and state, and behind one alike in every byte; one that a
+// The same device's option under another number, made by this firmware while the original could
+// not be read. An OS's copy of an option is never one. A plain one is a copy beside an option that
+// a category holds, whatever its flags and state, and behind one alike in every byte; one that a
 // category holds is a copy behind one that the same category holds.
 bool IsCopyOf(const LoadOptionRecord& copy, const LoadOptionRecord& option) {
-  if (copy.number == option.number || !IsDeviceOption(copy) || !IsSameOption(copy, option) ||
-      !IsBufferEqual(copy.further_paths, option.further_paths)) {
+  if (copy.number == option.number || !copy.flags.stand_in || copy.flags.platform_created ||
+      !IsSameOption(copy, option) || !IsBufferEqual(copy.further_paths, option.further_paths)) {
     return false;
   }
   const bool is_earlier = &option < &copy;
@@ -73,20 +68,29 @@ bool IsCopyOf(const LoadOptionRecord& copy, const LoadOptionRecord& option) {
     return is_earlier && IsAdoptedOption(option) &&
            option.flags.platform_key == copy.flags.platform_key;
   }
+  OptionFlags original_flags = copy.flags;
+  original_flags.stand_in = false;
   return option.flags.platform_option ||
          (is_earlier && option.attributes == copy.attributes &&
-          std::bit_cast<uint32_t>(option.flags) == std::bit_cast<uint32_t>(copy.flags));
+          std::bit_cast<uint32_t>(option.flags) == std::bit_cast<uint32_t>(original_flags));
 }
 
 // While an option cannot be read, its device looks new and gets an option of its own, which a
 // category may take over as well. Once both can be read, that copy goes, and with it the backup of
-// the category's option that it replaced.
-void DropCopies(LoadOptions& listed) {
+// the category's option that it replaced. Once nothing is unreadable, an option that copies none is
+// one of its own.
+void DropCopies(LoadOptions& listed, bool is_any_unreadable) {
   for (size_t i = 0; i < listed.size(); ++i) {
-    const LoadOptionRecord& copy = listed[i];
-    const auto* original = std::find_if(listed.begin(), listed.end(),
-                                        [&](const auto& option) { return IsCopyOf(copy, option); });
-    if (original == listed.end()) continue;
+    LoadOptionRecord& copy = listed[i];
+    const auto* original =
+        std::ranges::find_if(listed, [&](const auto& option) { return IsCopyOf(copy, option); });
+    if (original == listed.end()) {
+      if (copy.flags.stand_in && !is_any_unreadable) {
+        copy.flags.stand_in = false;
+        Ignore(WriteLoadOption(copy));
+      }
+      continue;
+    }
     // Should this fail, the next boot tries again.
     if (RetireBootOption(*copy.number, *original->number).IsError()) continue;
     Ignore(DeleteBootOptionBackup(*copy.number));
@@ -147,15 +151,16 @@ Result<PoolVector<OwnedDevicePath>> TakenOverPaths(const LoadOptions& listed) {
   return paths;
 }
 
-Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed) {
+Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed, bool is_any_unreadable) {
   const PoolVector<OwnedDevicePath> loaders = TRY(TakenOverPaths(listed));
   for (LoadOptionRecord& device : devices) {
-    const bool covered = std::any_of(loaders.begin(), loaders.end(), [&](DevicePath loader) {
+    const bool covered = std::ranges::any_of(loaders, [&](DevicePath loader) {
       return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
     });
     if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;
     // It may be the device of an option that cannot be read just now. That option is kept, and
     // this one goes once it can be read again.
+    device.flags.stand_in = is_any_unreadable;
     Ignore(AddLoadOption(device));
   }
   return Status::kSuccess;
@@ -170,7 +175,8 @@ Status RefreshUefiOptions() {
 
   ListedOptions listed = TRY(ReadListedOptions());
   LoadOptions& options = listed.readable;
-  DropCopies(options);
+  const bool is_any_unreadable = !listed.unreadable.empty();
+  DropCopies(options, is_any_unreadable);
   for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices));
 
   // The second device of a category has an option that is not active. It must still be recognised.
@@ -182,7 +188,7 @@ Status RefreshUefiOptions() {
   // Only disks have left the list so far, and the Load File devices come last.
   devices.Truncate(devices.size() - enumerated.unsettled);
   TRY(ClaimDevicesOfUnreadable(listed.unreadable, devices));
-  return AddNewDevices(devices, options);
+  return AddNewDevices(devices, options, is_any_unreadable);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ inline constexpr uint32_t kDeviceTakenOver = 4;
 inline constexpr uint32_t kRemovable = 1 << 3;
 inline constexpr uint32_t kFixed = 2 << 3;
 inline constexpr uint32_t kDisabledByUser = 1 << 27;
+inline constexpr uint32_t kStandIn = 1 << 28;
 constexpr uint32_t PlatformKey(uint16_t key) { return uint32_t{key} << 11; }
 
 struct StoredOption {

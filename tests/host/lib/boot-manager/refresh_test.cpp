@@ -118,5 +118,22 @@ TEST_F(RefreshTest, PlatformOptionsFollowTheirDeviceAndTheirNode) {
   }
 }
 
+// The option that a category holds for a device, and the same device's option that another category
+// holds, though it was made while some option could not be read.
+TEST_F(RefreshTest, AnotherCategorysOptionForTheSameDeviceIsNoCopy) {
+  constexpr uint16_t kOtherKey = 0x124;
+  platform.uefi.push_back(BootList::MakeCategory(kOtherKey, disk.path));
+  ListBootOption(0, adopted);
+  StoredOption other = adopted;
+  other.flags = kPlatformOption | kFixed | PlatformKey(kOtherKey) | kStandIn;
+  ListBootOption(3, other);
+  Boot();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 3));
+  // Nothing is unreadable now, so it is an option of its own.
+  other.flags = *other.flags & ~kStandIn;
+  EXPECT_EQ(BootOption(3), other);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::fake

@@ -104,6 +104,7 @@ TEST_P(TakeOverTest, TheDiskReturnsWhenTheLoaderIsDeleted) {
   Refresh();
   EXPECT_EQ(BootBackup(survivor), disk_option);
   EXPECT_EQ(BootOption(survivor), taken_over);
+  EXPECT_THAT(BootOrder(), ElementsAre(survivor)) << "the loader goes on standing for its disk";
 
   Boot();
   EXPECT_THAT(BootOrder(), ElementsAre(survivor));
