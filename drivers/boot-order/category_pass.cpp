@@ -88,12 +88,16 @@ class CategoryPass {
     return node.own_option && node.node_enabled && !FindKeptNode(kept_nodes_, node);
   }
   bool HasAdopted(uint64_t key) const {
-    return std::find(adopted_keys_.begin(), adopted_keys_.end(), key) != adopted_keys_.end();
+    return std::ranges::find(adopted_keys_, key) != adopted_keys_.end();
   }
 
   Status TakeSnapshot();
   Status ResolveCategoryNodeOption(BootCategoryNode node, const BootOrderRecord& record);
   Result<MaybeNumber> FindNodeOption(const BootCategoryNode& node, const BootOrderRecord& record);
+  bool IsListed(OptionNumber number) const {
+    return std::ranges::any_of(
+        snapshot_, [&](const Listed& listed) { return !listed.gone && listed.number == number; });
+  }
   void Claim(OptionNumber number);
   Status ReconcileNodeOptions(const BootCategoryNode& node);
   Status TakeDevice(const BootCategoryNode& node, LoadOptionRecord option, Listed& listed);
@@ -159,21 +163,32 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
   return kept_nodes_.Append(node);
 }
 
+// The number of an option that is the node's, listed or in the order, or else of a kept node. An
+// entry of the order that has lost the flags that made it the node's, as when an OS has rewritten
+// it, and is on the node's device comes last: it goes on holding the node's place, rather than move
+// to the end of the order under the number of a new node option.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
-  const auto is_nodes = [&](OptionNumber number) -> Result<bool> {
-    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
-    return option && option->kind() == kind_ && BelongsToNode(*option, node);
-  };
   for (const Listed& listed : snapshot_) {
-    if (!listed.gone && TRY(is_nodes(listed.number))) return MaybeNumber(listed.number);
+    if (listed.gone) continue;
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
+    if (option && option->kind() == kind_ && BelongsToNode(*option, node)) {
+      return MaybeNumber(listed.number);
+    }
   }
+  MaybeNumber lost;
   for (size_t slot = 0; slot < EntryCount(record); ++slot) {
     const OptionNumber number = record.option[slot];
-    if (TRY(is_nodes(number))) return MaybeNumber(number);
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
+    if (!option || option->kind() != kind_) continue;
+    if (BelongsToNode(*option, node)) return MaybeNumber(number);
+    if (!lost && IsListed(number) && !option->flags.platform_option && IsOpenToNodes(*option) &&
+        TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
+      lost = number;
+    }
   }
   const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key);
-  return kept ? MaybeNumber(kept->option_number) : MaybeNumber();
+  return kept ? MaybeNumber(kept->option_number) : lost;
 }
 
 void CategoryPass::Claim(OptionNumber number) {
@@ -223,7 +238,10 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   }
 
   TRY(adopted_keys_.Append(node.key));
-  if (listed.number == node.option_number) return Status::kSuccess;
+  if (listed.number == node.option_number) {
+    if (!BelongsToNode(option, node)) Ignore(AdoptOptionInPlace(std::move(option), node));
+    return Status::kSuccess;
+  }
   if (AdoptOptionForNode(node.option_number, std::move(option), node).IsError()) {
     listed.claimed = true;
   } else {

@@ -15,8 +15,8 @@ Result<bool> IsDuplicateUefiOption(const LoadOptionRecord& a, const LoadOptionRe
 // Moves `later` up in BootOrder, to just behind `earlier`.
 Status MoveBehind(OptionNumber later, OptionNumber earlier) {
   OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
-  OptionNumber* const anchor = std::find(order.begin(), order.end(), earlier);
-  OptionNumber* const moved = std::find(anchor, order.end(), later);
+  OptionNumber* const anchor = std::ranges::find(order, earlier);
+  OptionNumber* const moved = std::ranges::find(anchor, order.end(), later);
   if (moved == order.end()) return Status::kNotFound;
   std::rotate(anchor + 1, moved, moved + 1);
   return WriteOrderVariable(OptionType::kBoot, order);
@@ -32,7 +32,11 @@ Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
   TRY(MoveBehind(*later.number, *earlier.number));
   TRY(RedirectBootNext(*earlier.number, *later.number));
   TRY(DeleteFromOrderVariable(OptionType::kBoot, *earlier.number));
-  Ignore(DeleteBootOptionBackup(*later.number));
+  // A number that took over its disk, or that stands for a category, keeps in its backup the
+  // option that comes back when the loader goes.
+  if (!later.flags.device_taken_over && !later.flags.platform_option) {
+    Ignore(DeleteBootOptionBackup(*later.number));
+  }
   return Status::kSuccess;
 }
 

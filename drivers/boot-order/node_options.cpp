@@ -45,7 +45,7 @@ Result<LoadOptionRecord> MakeNodeOption(const BootCategoryNode& node, OptionKind
 // The stored order may still know a node's number that the OS has taken out of BootOrder.
 Status EnsureListed(OptionNumber number, OptionNumber before) {
   const OptionOrder order = TRY(ReadOrderVariable(OptionType::kBoot));
-  const size_t position = std::find(order.begin(), order.end(), before) - order.begin();
+  const size_t position = std::ranges::find(order, before) - order.begin();
   const Status status = InsertIntoOrderVariable(OptionType::kBoot, number, position);
   return status == Status::kAlreadyStarted ? Status::kSuccess : status;
 }
@@ -76,7 +76,15 @@ Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
   GiveToNode(option.flags, node);
   TRY(WriteLoadOption(option));
   TRY(EnsureListed(node_number, own_number));
-  return RetireBootOption(own_number, node_number);
+  TRY(RetireBootOption(own_number, node_number));
+  // It may hold a node option that this one replaced, as a category's second option does.
+  Ignore(DeleteBootOptionBackup(own_number));
+  return Status::kSuccess;
+}
+
+Status AdoptOptionInPlace(LoadOptionRecord option, const BootCategoryNode& node) {
+  GiveToNode(option.flags, node);
+  return WriteLoadOption(option);
 }
 
 Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node) {

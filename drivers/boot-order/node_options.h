@@ -13,10 +13,15 @@ Result<OptionNumber> AddNodeOption(const BootCategoryNode& node, OptionKind kind
 Status WriteNodeOption(const BootCategoryNode& node, OptionKind kind, OptionNumber number);
 
 // Moves the option of a device that is present under the node's number, and so into the node's
-// place. The node option that it replaces is backed up for when the device goes again. Whenever
-// this fails or is cut short, the option is still listed under one of the two numbers.
+// place. The node option that it replaces is backed up for when the device goes again, and the
+// number that the option leaves goes with its backup. Whenever this fails or is cut short, the
+// option is still listed under one of the two numbers.
 Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
                           const BootCategoryNode& node);
+
+// Gives the node an option that holds its place already, under its own number and in the state
+// that it is in.
+Status AdoptOptionInPlace(LoadOptionRecord option, const BootCategoryNode& node);
 
 // Gives the option to a node that has its device already. It stays listed, but inactive.
 Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node);

@@ -48,11 +48,11 @@ const LoadOptionRecord* FindOption(const OrderFacts& facts, OptionNumber number)
   return nullptr;
 }
 
-// Returns how many were new and found room.
-size_t AppendCategories(BootOrderRecord& record, const OrderFacts& facts) {
-  size_t appended = 0;
+// Says whether any was new and found room.
+bool AppendCategories(BootOrderRecord& record, const OrderFacts& facts) {
+  bool appended = false;
   for (const CategoryCandidate& category : facts.categories) {
-    if (Append(record, category.number())) ++appended;
+    appended |= Append(record, category.number());
   }
   return appended;
 }
@@ -98,9 +98,10 @@ bool AddOption(BootOrderRecord& record, const LoadOptionRecord& option, const Or
   for (size_t slot = 0; slot < record.count; ++slot) {
     const LoadOptionRecord* stored = FindOption(facts, record.option[slot]);
     if (!stored || !BootsTheSame(*stored, option)) continue;
-    if (option.flags.disabled_by_user || !HasSameNode(stored->flags, option.flags)) return false;
-    // Twins that both exist would take the one entry from each other at every boot.
+    // An entry whose own option is still listed belongs to that option. A look-alike, such as a
+    // second entry that an OS makes for the same loader, is an option of its own.
     if (FindCandidate(facts.options, *stored->number)) continue;
+    if (option.flags.disabled_by_user || !HasSameNode(stored->flags, option.flags)) return false;
     record.option[slot] = number;
     return true;
   }
@@ -121,8 +122,9 @@ bool IsUnreadable(OptionNumber number, const OrderFacts& facts) {
 
 bool HasVanished(OptionNumber number, const OrderFacts& facts) {
   return !FindCandidate(facts.options, number) && !IsUnreadable(number, facts) &&
-         std::none_of(facts.kept_nodes.begin(), facts.kept_nodes.end(),
-                      [&](const BootCategoryNode& node) { return node.option_number == number; });
+         std::ranges::none_of(facts.kept_nodes, [&](const BootCategoryNode& node) {
+           return node.option_number == number;
+         });
 }
 
 // A repeated number goes too: following BootOrder would move the copies about at every boot.
@@ -139,22 +141,25 @@ bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
   return record.count != count_before;
 }
 
-// Takes on the order of BootOrder, which the OS may have changed. One slot at the end is left out
-// for each category that has only just been appended. The slot of an entry that cannot be read is
-// passed over: BootOrder has it where this order had it.
-bool FollowUefiOptionOrder(BootOrderRecord& record, const OrderFacts& facts,
-                           size_t category_append_count) {
-  const std::span<const OptionCandidate> options = facts.options;
+// Takes on the order of BootOrder, which the OS may have changed: the entries that are option
+// candidates take the order that BootOrder gives them, in the slots that they hold between them.
+// A candidate that the record does not hold takes no slot, and the other entries keep theirs, such
+// as one that cannot be read. A category that has only just been appended needs no exception: a
+// node option that is new stands last in both.
+bool FollowUefiOptionOrder(BootOrderRecord& record, const OrderFacts& facts) {
+  std::array<bool, BootOrderRecord::kCapacity> is_followed{};
+  std::array<Entry, BootOrderRecord::kCapacity> wanted{};
+  size_t followed = 0;
+  for (const OptionCandidate& candidate : facts.options) {
+    const std::optional<size_t> slot = FindSlot(record, candidate.number());
+    if (!slot || std::exchange(is_followed[*slot], true)) continue;
+    wanted[followed++] = EntryAt(record, *slot);
+  }
   bool changed = false;
-  size_t next = 0;
-  for (size_t slot = 0; slot < record.count && next + category_append_count < options.size();
-       ++slot) {
-    if (IsUnreadable(record.option[slot], facts)) continue;
-    const OptionNumber wanted = options[next++].number();
-    const std::optional<size_t> found = FindSlot(record, wanted);
-    if (!found || record.option[slot] == wanted) continue;
-    SwapEntries(record, slot, *found);
-    changed = true;
+  for (size_t slot = 0, next = 0; slot < record.count; ++slot) {
+    if (!is_followed[slot]) continue;
+    changed |= record.option[slot] != wanted[next].number;
+    SetEntry(record, slot, wanted[next++]);
   }
   return changed;
 }
@@ -178,15 +183,14 @@ bool MoveNetworkLast(BootOrderRecord& record, const OrderFacts& facts) {
 
 bool UpdateOrder(BootOrderRecord& record, const OrderFacts& facts) {
   const bool sorted = SortBootOrderRecord(record);
-  const size_t category_append_count = AppendCategories(record, facts);
-  bool changed = sorted || category_append_count != 0;
+  bool changed = AppendCategories(record, facts) || sorted;
   changed |= AddNewEntries(record, facts);
   changed |= DropVanishedEntries(record, facts);
   // What the user did in setup is newer than BootOrder.
   if (sorted) {
     record.user_ordered = true;
   } else if (facts.kind == OptionKind::kUefi) {
-    changed |= FollowUefiOptionOrder(record, facts, category_append_count);
+    changed |= FollowUefiOptionOrder(record, facts);
   }
   return changed;
 }

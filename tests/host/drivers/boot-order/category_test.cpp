@@ -15,12 +15,7 @@ StoredOption NodeOption(Blob path, uint32_t flags) {
 
 TEST_F(CategoryTest, ACategoryKeepsItsPlaceAndStateWhileItsDeviceComesAndGoes) {
   const StoredOption placeholder = NodeOption(kUsbSlot.path(), kRemovable | PlatformKey(7));
-  AddCategory(7, kUsbSlot.path(), kRemovableCategory);
-  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
-  stick.plugged_in = false;
-  ListBootOption(5, Plain(5));
-  Settle();
-  ASSERT_THAT(BootOrder(), ElementsAre(0, 5));
+  Drive& stick = SettleCategoryWithoutItsStick();
   EXPECT_THAT(BootOption(0), Optional(placeholder));
 
   SetUefiOrder(Edited({0, 5}, {1, 2}, {0, 1}));

@@ -103,14 +103,16 @@ class FailureTest : public SequaraTest {
   Blob loader_path;
 };
 
+// The kept number took over its disk, and its backup holds the disk's option.
 TEST_F(FailureTest, AMergeKeepsTheEarlierPlaceAndContentAndTheLaterNumberAndFlags) {
   ArrangeMerge();
+  const std::optional<StoredOption> backup = BootBackup(0);
   RunFullPath();
   EXPECT_THAT(BootOrder(), ElementsAre(0, 5));
   EXPECT_THAT(BootOption(0),
               Optional(StoredOption{u"OS", loader_path, Hex("02"), kDeviceTakenOver}));
   EXPECT_THAT(firmware.variables.Value(kBootNextVariable), Optional(0));
-  EXPECT_FALSE(BootBackup(0));
+  EXPECT_EQ(BootBackup(0), backup);
 }
 
 TEST_F(FailureTest, OnlyTrueDuplicatesAreMergedAndOnePairABoot) {
@@ -298,6 +300,61 @@ TEST_F(FailureTest, ACategorysOptionThatCannotBeReadLeavesNoSecondOneBehind) {
     Boot();
     EXPECT_EQ(AllVariables(), settled);
   }
+}
+
+// A category's option that cannot be read, and no pass of its category to take over the copy that
+// its device gets: the legacy refresh makes the copy too late for the legacy pass, and without its
+// stored order a UEFI category has no pass.
+TEST_F(FailureTest, ACopyThatNoCategoryHoldsIsDroppedToo) {
+  struct Case {
+    OptionKind kind;
+    std::vector<std::u16string> unreadable;
+  };
+  for (const auto& [kind, unreadable] :
+       {Case{OptionKind::kLegacy, {}}, Case{OptionKind::kUefi, {u"QV_UefiBootOrder"}}}) {
+    SCOPED_TRACE(testing::PrintToString(unreadable));
+    NewMachine();
+    has_legacy_bios = kind == OptionKind::kLegacy;
+    if (has_legacy_bios) {
+      AddCategory(1, SataPath(0), kFixedCategory, kind);
+      bios.SetDrive(1, devices.AddSataDisk(0, "A"));
+    } else {
+      AddCategory(1, kNvmeSlot.path());
+      devices.AddNvmeDisk("NVMe", "1");
+    }
+    Settle();
+    const Numbers stored = OptionsIn(kind == OptionKind::kUefi ? UefiOrder() : LegacyOrder());
+    ASSERT_TRUE(BootOption(stored.front()).value().flags.value_or(0) & kPlatformOption);
+    const auto settled = AllVariables();
+    const size_t listed = BootOrder().size();
+    PowerOn();
+    firmware.variables.FailReadsOf(BootName(stored.front()));
+    for (const std::u16string& name : unreadable) firmware.variables.FailReadsOf(name);
+    RunFullPath();
+    ASSERT_EQ(BootOrder().size(), listed + 1);
+    // The copy is dropped at the first boot that can, not made a spare.
+    const uint16_t copy = BootOrder().back();
+    const std::optional<StoredOption> made = BootOption(copy);
+    PowerOn();
+    firmware.variables.FailWritesOf(u"BootOrder");
+    RunFullPath();
+    EXPECT_EQ(BootOption(copy), made);
+    Boot();
+    EXPECT_EQ(AllVariables(), settled);
+  }
+}
+
+// A category's placeholder that cannot be read when its device comes: the device takes a second
+// number for the while, and nothing of that number is left once the placeholder can be read.
+TEST_F(FailureTest, ACategorysSecondNumberLeavesNoBackupBehind) {
+  SettleCategoryWithoutItsStick().plugged_in = true;
+  PowerOn();
+  firmware.variables.FailReadsOf(BootName(0));
+  RunFullPath();
+  ASSERT_GT(BootOrder().size(), 2);
+  Settle();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5));
+  EXPECT_THAT(BackupsWithoutOption(), IsEmpty());
 }
 
 // A new category gets its option, whatever else cannot be read.

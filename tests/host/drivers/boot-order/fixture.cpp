@@ -102,6 +102,30 @@ void SequaraTest::SettleTwoDisksOfBothKinds() {
   ASSERT_THAT(BootOrder(), ElementsAre(0, 1, 2, 3));
 }
 
+Drive& SequaraTest::SettleCategoryWithoutItsStick() {
+  AddCategory(7, kUsbSlot.path(), kRemovableCategory);
+  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  stick.plugged_in = false;
+  ListBootOption(5, Plain(5));
+  Settle();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5));
+  return stick;
+}
+
+Numbers SequaraTest::BackupsWithoutOption() {
+  Numbers numbers;
+  for (const StoredVariable& variable : firmware.variables.all()) {
+    if (variable.vendor != kSettingsVariableGuid || variable.name.size() != 12 ||
+        !variable.name.starts_with(u"Boot")) {
+      continue;
+    }
+    const std::string digits(variable.name.begin() + 4, variable.name.end());
+    const auto number = static_cast<uint16_t>(std::stoul(digits, nullptr, 16));
+    if (!BootOption(number)) numbers.push_back(number);
+  }
+  return numbers;
+}
+
 std::map<std::u16string, Blob> SequaraTest::AllVariables() {
   std::map<std::u16string, Blob> all;
   for (const StoredVariable& variable : firmware.variables.all())

@@ -79,6 +79,11 @@ class SequaraTest : public FirmwareTest {
   // Two disks that the legacy BIOS knows as well: UEFI options 0 and 1, then legacy options 2
   // and 3.
   void SettleTwoDisksOfBothKinds();
+  // A USB category of key 7 with its placeholder 0, whose stick is not plugged in, and a plain
+  // option 5.
+  Drive& SettleCategoryWithoutItsStick();
+  // The numbers of the backups whose number holds no option.
+  Numbers BackupsWithoutOption();
 
   BootOrderRecord UefiOrder() { return firmware.variables.Value(kUefiBootOrderVariable).value(); }
   BootOrderRecord LegacyOrder() {
