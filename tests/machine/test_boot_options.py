@@ -1,5 +1,6 @@
 """The options that the firmware makes for its devices, and those that an OS adds to them."""
 
+import random
 import uuid
 
 import pytest
@@ -62,8 +63,10 @@ def shared_disk(tmp_path):
     return disks.gpt_disk(tmp_path / "shared.img", disks.Partition(files))
 
 
-def add_entry(linux, name, partition=1):
-    linux.run(rf"efibootmgr -c -d /dev/nvme0n1 -p {partition} -L {name} -l '\EFI\{name}\loader.efi'")
+def add_entry(linux, name, partition=1, system=None):
+    """An entry for the loader of `system`, by default the one of that name."""
+    loader = rf"\EFI\{system or name}\loader.efi"
+    linux.run(f"efibootmgr -c -d /dev/nvme0n1 -p {partition} -L {name} -l '{loader}'")
 
 
 # The board has a category for its SATA disk and none for NVMe, so their take-overs differ.
@@ -96,6 +99,53 @@ def test_entries_of_an_os_take_over_their_disk_and_last(start_machine, shared_di
         linux = machine.wait_for_linux()
         assert linux.run("hostname") == "beta"
         assert BootEntries(linux).offered == ["beta", "alpha"]
+
+
+@pytest.mark.parametrize("labels", [["one", "two"], ["one", "two", "three"]], ids=len)
+def test_entries_of_an_os_for_one_file_keep_the_order_that_it_wrote(
+    start_machine, shared_disk, tmp_path, labels
+):
+    machine = start_machine(Sata(shared_disk), Nvme(shared_disk))
+    linux = machine.wait_for_linux()
+    disk = BootEntries(linux).number_of(SATA_DISK)
+    for label in labels:
+        add_entry(linux, label, system="alpha")
+    # The twin's entry goes with the twin.
+    written = [entry.description for entry in BootEntries(linux).listed]
+    written.remove(NVME_DISK)
+
+    for _ in range(2):
+        machine.power_cycle(devices=[Sata(shared_disk)])
+        linux = machine.wait_for_linux()
+        assert linux.run("hostname") == "alpha"
+        listed = BootEntries(linux).listed
+        # One of them takes over the disk: its number and its place.
+        (taker,) = (entry.description for entry in listed if entry.number == disk)
+        assert taker in labels
+        wanted = [taker if name == SATA_DISK else name for name in written if name != taker]
+        assert [entry.description for entry in listed] == wanted
+
+    files = {disks.DEFAULT_LOADER: guest.linux_loader("stick")}
+    stick = disks.fat_image(tmp_path / "stick.img", files)
+    machine.power_cycle(devices=[Sata(shared_disk), UsbStick(stick)])
+    linux = machine.wait_for_linux()
+    assert linux.run("hostname") == "alpha"
+    order = [entry.description for entry in BootEntries(linux).listed]
+    assert max(map(order.index, labels)) < order.index(USB_STICK)
+
+
+def test_the_disks_entry_rewritten_by_the_os_keeps_its_number_and_place(start_machine):
+    machine = start_machine()
+    linux = machine.wait_for_linux()
+    before = BootEntries(linux)
+    name = f"Boot{before.number_of(SATA_DISK)}"
+    body = linux.read_variable(name, GLOBAL_VARIABLE)
+    linux.write_variable(name, GLOBAL_VARIABLE, body + random.Random(0).randbytes(4096))
+
+    # As on the stock firmware, a new entry for the disk may follow them.
+    after = BootEntries(machine.reboot_to_linux())
+    assert after.order[: len(before.order)] == before.order
+    assert after.current == before.current
 
 
 def test_an_entry_on_the_second_partition_of_an_mbr_disk_boots(start_machine, tmp_path):

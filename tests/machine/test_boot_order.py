@@ -6,6 +6,7 @@ import struct
 import pytest
 
 from tools import disks, guest, paths
+from tools.bench import TICKS_PER_SECOND
 from tools.devices import Cdrom, NetworkCard, Nvme, Sata, UsbStick
 from tools.efibootmgr import BootEntries
 from tools.settings import security_options
@@ -65,6 +66,41 @@ def test_a_settled_boot_adds_nothing_to_the_flash(start_machine, tmp_path, other
     # The UEFI core counts its starts. A deletion appends nothing, so the live variables are compared too.
     assert [record.name for record in records[len(settled) :]] == ["MTC"] * 2
     assert live_variables(records) == live_variables(settled)
+
+
+def seconds_to_linux(linux) -> float:
+    """Emulated seconds from power-on to the start of Linux, on a machine with counted time."""
+    counter, since_start = map(int, linux.run("time-stamp").split())
+    return (counter - since_start) / TICKS_PER_SECOND
+
+
+def test_numbers_without_an_entry_leave_the_boot_order_at_once(start_machine):
+    machine = start_machine()
+    linux = machine.wait_for_linux()
+    entries = linux.read_variable("BootOrder", GLOBAL_VARIABLE)
+    # 4 KB: the entries, then numbers that have no Boot####.
+    missing = range(0x1000, 0x1000 + 2048 - len(entries) // 2)
+    order = entries + struct.pack(f"<{len(missing)}H", *missing)
+    linux.write_variable("BootOrder", GLOBAL_VARIABLE, order)
+    written = machine.stored_variables().records()
+
+    machine.power_cycle(counted_time=True)
+    linux = machine.wait_for_linux()
+    seconds = seconds_to_linux(linux)
+    records = machine.stored_variables().records()
+    assert linux.read_variable("BootOrder", GLOBAL_VARIABLE) == entries
+    machine.power_cycle()
+    settled = seconds_to_linux(machine.wait_for_linux())
+
+    # A reclaim of the flash would rewrite the records that were there before the boot.
+    assert [r.offset for r in records[: len(written)]] == [r.offset for r in written]
+    new = [record.name for record in records[len(written) :]]
+    print(f"{seconds:.2f} s, against {settled:.2f} s when settled; {len(new)} records: {new}")
+    # The core's boot counter, the order without the missing numbers, and perhaps the order once
+    # more, as the firmware sorts it.
+    assert len(new) <= 3 and new.count("BootOrder") <= 2, new
+    # Reading 2,048 names that have no variable takes well under a second; a write for each, more.
+    assert seconds < settled + 2
 
 
 def live_variables(records) -> dict[tuple[str, str], bytes]:
