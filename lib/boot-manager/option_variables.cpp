@@ -2,6 +2,7 @@
 
 #include "lib/boot-manager/stored_order.h"
 #include "lib/uefi/format.h"
+#include "lib/uefi/phase.h"
 #include "lib/uefi/variables.h"
 
 namespace qv {
@@ -34,6 +35,40 @@ Result<std::optional<LoadOptionRecord>> IfStored(Result<LoadOptionRecord> option
 }
 
 enum class OnGone { kUnlist, kPassOver };
+
+// 10 for "Boot0000000A". The digits are upper case, as BackupName writes them.
+std::optional<OptionNumber> BackupNumberOf(Text name) {
+  constexpr Text kPrefix = u"Boot";
+  if (name.size() != kPrefix.size() + 8 || !name.starts_with(kPrefix)) return std::nullopt;
+  uint32_t value = 0;
+  for (const char16_t digit : name.substr(kPrefix.size())) {
+    if (digit != ToUpper(digit) || !HexDigitValue(digit)) return std::nullopt;
+    value = value * 16 + *HexDigitValue(digit);
+  }
+  if (value > UINT16_MAX) return std::nullopt;
+  return static_cast<OptionNumber>(value);
+}
+
+// The numbers of the backups in the store. The store must not change while they are gathered.
+Result<OptionOrder> FindBackupNumbers() {
+  OptionOrder numbers;
+  // Zeroed: the walk starts with an empty name.
+  PoolVector<char16_t> name = TRY(PoolVector<char16_t>::Allocate(kLongestOptionName + 1));
+  Guid vendor{};
+  for (;;) {
+    size_t size = name.size() * sizeof(char16_t);
+    const Status status = phase::GetNextVariableName(&size, name.data(), &vendor);
+    if (status == Status::kNotFound) return numbers;
+    if (status == Status::kBufferTooSmall) {
+      TRY(name.Resize(size / sizeof(char16_t) + 1));
+      continue;
+    }
+    TRY(status);
+    const Text found(name.data(), std::find(name.begin(), name.end(), u'\0') - name.begin());
+    const std::optional<OptionNumber> number = BackupNumberOf(found);
+    if (number && vendor == kSettingsVariableGuid) TRY(numbers.Append(*number));
+  }
+}
 
 // An entry whose option is gone leaves BootOrder, and the stored UEFI order, in one write for all:
 // an OS may have listed thousands.
@@ -225,6 +260,14 @@ Status DeleteBootOptionBackup(OptionNumber number) {
 
 bool HasBootOptionBackup(OptionNumber number) {
   return VariableExists(BackupName(number), kSettingsVariableGuid);
+}
+
+Status DeleteBackupsOfUnlisted(std::span<const OptionNumber> listed) {
+  const OptionOrder backups = TRY(FindBackupNumbers());
+  for (const OptionNumber number : backups) {
+    if (!Lists(listed, number)) Ignore(DeleteBootOptionBackup(number));
+  }
+  return Status::kSuccess;
 }
 
 Status RestoreBootOption(OptionNumber number) {

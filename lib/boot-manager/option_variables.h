@@ -104,5 +104,8 @@ Status DeleteBootOptionBackup(OptionNumber number);
 bool HasBootOptionBackup(OptionNumber number);
 // Copies the backup's bytes over Boot####, and deletes the backup once that has succeeded.
 Status RestoreBootOption(OptionNumber number);
+// Deletes every backup whose number `listed` does not hold. Only a number in BootOrder has its
+// backup read, so one that has left, as when an OS has deleted the option, has no use.
+Status DeleteBackupsOfUnlisted(std::span<const OptionNumber> listed);
 
 }  // namespace qv

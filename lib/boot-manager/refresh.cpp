@@ -22,6 +22,13 @@ void Unlist(const LoadOptionRecord& option) {
   Ignore(DeleteFromOrderVariable(OptionType::kBoot, *option.number));
 }
 
+// The option leads into a device that is there, as an OS's loader on a USB stick does.
+bool LeadsIntoAny(const LoadOptionRecord& option, const LoadOptions& devices) {
+  return std::ranges::any_of(devices, [&](const LoadOptionRecord& device) {
+    return DevicePathMatches(device.file_path, option.file_path, MatchNetwork::kNo);
+  });
+}
+
 bool IsEnumerated(const LoadOptionRecord& option, const LoadOptions& devices) {
   return std::ranges::any_of(
       devices, [&](const LoadOptionRecord& device) { return IsSameDevice(option, device); });
@@ -36,7 +43,11 @@ void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
     return;
   }
   if (IsEnumerated(option, devices)) return;
-  if (!option.IsActive()) return Unlist(option);
+  if (!option.IsActive()) {
+    Unlist(option);
+    Ignore(DeleteBootOptionBackup(number));
+    return;
+  }
   if (!HasBootOptionBackup(number)) return;
   if (has_node) return Ignore(RestoreBootOption(number));
   Unlist(option);
@@ -112,7 +123,8 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
   if (option.IsLegacy() || IsDescriptionExcluded(option)) return Status::kSuccess;
 
   if (HasUsbNode(option.file_path) && !option.flags.platform_option) {
-    if (!FindLoadOption(option, devices)) Unlist(option);
+    // Only a stick that has gone takes its options along.
+    if (!LeadsIntoAny(option, devices)) Unlist(option);
   } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
     const bool settled = TRY(ReconcileShortFormOption(option, listed, devices));
     if (settled || option.flags.platform_option) return Status::kSuccess;
@@ -174,6 +186,8 @@ Status RefreshUefiOptions() {
   TRY(DropStalePlatformOptions(devices));
 
   ListedOptions listed = TRY(ReadListedOptions());
+  const Status swept = DeleteBackupsOfUnlisted(TRY(ReadOrderVariable(OptionType::kBoot)));
+  if (swept == Status::kOutOfResources) return swept;
   LoadOptions& options = listed.readable;
   const bool is_any_unreadable = !listed.unreadable.empty();
   DropCopies(options, is_any_unreadable);

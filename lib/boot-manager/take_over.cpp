@@ -33,8 +33,9 @@ Status TakeOver(LoadOptionRecord loader, const LoadOptionRecord& disk) {
   loader.flags.device_taken_over = true;
   TRY(BackupBootOption(*disk.number, *loader.number));
   TRY(WriteLoadOption(loader));
-  // Should this fail, both options stay, and a later boot finishes the work.
-  Ignore(RetireBootOption(spare, *loader.number));
+  // Should this fail, both options stay, and a later boot finishes the work. A backup of the number
+  // that goes has no use.
+  if (!RetireBootOption(spare, *loader.number).IsError()) Ignore(DeleteBootOptionBackup(spare));
   return Status::kSuccess;
 }
 

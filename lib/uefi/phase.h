@@ -20,5 +20,7 @@ Status GetVariable(const char16_t* name, const Guid& vendor, VariableAttributes*
                    size_t* size, void* data);
 Status SetVariable(const char16_t* name, const Guid& vendor, VariableAttributes attributes,
                    size_t size, const void* data);
+// `size` is in bytes, as the firmware's service has it.
+Status GetNextVariableName(size_t* size, char16_t* name, Guid* vendor);
 
 }  // namespace qv::phase

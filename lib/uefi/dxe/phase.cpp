@@ -35,4 +35,8 @@ Status SetVariable(const char16_t* name, const Guid& vendor, VariableAttributes 
   return RuntimeServices().SetVariable(name, &vendor, attributes, size, data);
 }
 
+Status GetNextVariableName(size_t* size, char16_t* name, Guid* vendor) {
+  return RuntimeServices().GetNextVariableName(size, name, vendor);
+}
+
 }  // namespace qv::phase

@@ -43,4 +43,9 @@ Status SetVariable(const char16_t* name, const Guid& vendor, VariableAttributes 
   return service ? service->SetVariable(name, &vendor, attributes, size, data) : kNoVariableService;
 }
 
+Status GetNextVariableName(size_t* size, char16_t* name, Guid* vendor) {
+  const auto* service = Locate<SmmVariableProtocol>();
+  return service ? service->GetNextVariableName(size, name, vendor) : kNoVariableService;
+}
+
 }  // namespace qv::phase
