@@ -22,9 +22,22 @@ Status MoveBehind(OptionNumber later, OptionNumber earlier) {
   return WriteOrderVariable(OptionType::kBoot, order);
 }
 
+// The number by which the firmware remembers something: a disk's option in the backup of a loader
+// that took it over, or a category's place.
+bool IsRemembered(const LoadOptionRecord& option) {
+  return option.flags.device_taken_over || option.flags.platform_option;
+}
+
 // Until the earlier number leaves BootOrder the two are still duplicates, in the same order, so a
-// merge that is cut short is done again at the next boot.
+// merge that is cut short is done again at the next boot. Where only the earlier number is
+// remembered, it stays as it is, and the later one leaves.
 Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
+  if (IsRemembered(earlier) && !IsRemembered(later)) {
+    TRY(RedirectBootNext(*later.number, *earlier.number));
+    TRY(DeleteFromOrderVariable(OptionType::kBoot, *later.number));
+    Ignore(DeleteBootOptionBackup(*later.number));
+    return Status::kSuccess;
+  }
   LoadOptionRecord merged = TRY(ReadBootOptionByNumber(*earlier.number));
   merged.number = later.number;
   merged.flags = later.flags;
@@ -34,9 +47,8 @@ Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
   TRY(DeleteFromOrderVariable(OptionType::kBoot, *earlier.number));
   // A number that took over its disk, or that stands for a category, keeps in its backup the
   // option that comes back when the loader goes.
-  if (!later.flags.device_taken_over && !later.flags.platform_option) {
-    Ignore(DeleteBootOptionBackup(*later.number));
-  }
+  if (!IsRemembered(later)) Ignore(DeleteBootOptionBackup(*later.number));
+  Ignore(DeleteBootOptionBackup(*earlier.number));
   return Status::kSuccess;
 }
 

@@ -72,12 +72,14 @@ Result<BootOrderRecord> OrderBuilder::SettleRecord(const BootOrderRecord& stored
   const Variable<BootOrderRecord>& variable = StoredOrderVariable(kind_);
   BootOrderRecord record = stored;
   const LoadOptions other_options = TRY(ReadOtherOptions(record));
+  const OptionOrder listed = TRY(ReadOrderVariable(OptionType::kBoot));
   const OrderFacts facts{.kind = kind_,
                          .categories = candidates_.categories,
                          .options = candidates_.options,
                          .kept_nodes = kept_nodes_,
                          .other_options = other_options,
-                         .unreadable = candidates_.unreadable};
+                         .unreadable = candidates_.unreadable,
+                         .listed = listed};
   const bool changed = ReconcileBootOrderRecord(record, facts);
   // What this boot has decided, also when a write below fails: the other kind's rewrite of
   // BootOrder must not bring back an order that the OS has changed.

@@ -98,9 +98,10 @@ bool AddOption(BootOrderRecord& record, const LoadOptionRecord& option, const Or
   for (size_t slot = 0; slot < record.count; ++slot) {
     const LoadOptionRecord* stored = FindOption(facts, record.option[slot]);
     if (!stored || !BootsTheSame(*stored, option)) continue;
-    // An entry whose own option is still listed belongs to that option. A look-alike, such as a
-    // second entry that an OS makes for the same loader, is an option of its own.
-    if (FindCandidate(facts.options, *stored->number)) continue;
+    // An entry whose own option is still listed belongs to that option, also when it is switched
+    // off. A look-alike, such as a second entry that an OS makes for the same loader, is an option
+    // of its own.
+    if (Lists(facts.listed, *stored->number)) continue;
     if (option.flags.disabled_by_user || !HasSameNode(stored->flags, option.flags)) return false;
     record.option[slot] = number;
     return true;
@@ -142,22 +143,26 @@ bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
 }
 
 // Takes on the order of BootOrder, which the OS may have changed: the entries that are option
-// candidates take the order that BootOrder gives them, in the slots that they hold between them.
-// A candidate that the record does not hold takes no slot, and the other entries keep theirs, such
-// as one that cannot be read. A category that has only just been appended needs no exception: a
-// node option that is new stands last in both.
+// candidates come in the order that BootOrder gives them, and the record's other entries after
+// them in their own order, such as one that the OS has switched off. A candidate that the record
+// does not hold takes no slot. An entry that cannot be read keeps its slot, where BootOrder has it.
 bool FollowUefiOptionOrder(BootOrderRecord& record, const OrderFacts& facts) {
-  std::array<bool, BootOrderRecord::kCapacity> is_followed{};
+  std::array<bool, BootOrderRecord::kCapacity> is_placed{};
   std::array<Entry, BootOrderRecord::kCapacity> wanted{};
-  size_t followed = 0;
+  size_t count = 0;
+  const auto place = [&](size_t slot) {
+    if (std::exchange(is_placed[slot], true)) return;
+    wanted[count++] = EntryAt(record, slot);
+  };
   for (const OptionCandidate& candidate : facts.options) {
-    const std::optional<size_t> slot = FindSlot(record, candidate.number());
-    if (!slot || std::exchange(is_followed[*slot], true)) continue;
-    wanted[followed++] = EntryAt(record, *slot);
+    if (const std::optional<size_t> slot = FindSlot(record, candidate.number())) place(*slot);
+  }
+  for (size_t slot = 0; slot < record.count; ++slot) {
+    if (!IsUnreadable(record.option[slot], facts)) place(slot);
   }
   bool changed = false;
   for (size_t slot = 0, next = 0; slot < record.count; ++slot) {
-    if (!is_followed[slot]) continue;
+    if (IsUnreadable(record.option[slot], facts)) continue;
     changed |= record.option[slot] != wanted[next].number;
     SetEntry(record, slot, wanted[next++]);
   }

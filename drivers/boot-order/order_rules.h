@@ -18,6 +18,8 @@ struct OrderFacts {
   std::span<const LoadOptionRecord> other_options;
   // The entries of BootOrder that cannot be read just now: an entry of theirs keeps its slot.
   std::span<const OptionNumber> unreadable;
+  // Every entry of BootOrder, of either kind, switched on or off.
+  std::span<const OptionNumber> listed;
 };
 
 // Moves the entries of a valid record to where its positions want them, and says whether the

@@ -123,7 +123,8 @@ TEST_F(FailureTest, OnlyTrueDuplicatesAreMergedAndOnePairABoot) {
   RunFullPath();
   EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 9, 10, 11));
   Settle();
-  EXPECT_THAT(BootOrder(), ElementsAre(9, 5, 10, 11));
+  // The take-over is kept by the number that holds it.
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 10, 11));
 }
 
 TEST_F(FailureTest, NoWriteOfAMergeCanLoseTheLoader) {

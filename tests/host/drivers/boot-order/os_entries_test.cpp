@@ -107,7 +107,11 @@ TEST_F(OsEntriesTest, TheDisksEntryKeepsItsPlaceWhateverArgumentsTheOsGivesIt) {
   for (int i = 0; i < 4096; ++i) body.push_back(static_cast<uint8_t>(random()));
   firmware.variables.Set(BootName(1), kGlobalVariableGuid, body);
   Settle();
-  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 2, testing::_));
+  // The disk's own option comes back too, switched off, as a second device of the category.
+  EXPECT_THAT(BootOrder(), ElementsAre(1, 0, 2, 3));
+  EXPECT_THAT(BootOption(3),
+              Optional(testing::AllOf(testing::Field(&StoredOption::description, u"SSD0 "),
+                                      testing::Field(&StoredOption::attributes, 0))));
   const StoredOption rewritten = BootOption(1).value();
   EXPECT_EQ(rewritten.description, u"SSD0 ");
   EXPECT_EQ(rewritten.optional_data, Blob(body.begin() + (body.size() - 4096 - 24), body.end()));

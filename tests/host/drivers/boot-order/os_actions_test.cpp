@@ -1,0 +1,187 @@
+// What an OS and a person do to the boot variables, on a board with the second platform's
+// categories, and what the OS's entries must keep through it.
+#include "tests/host/drivers/boot-order/fixture.h"
+
+namespace qv::boot_order {
+namespace {
+
+MATCHER_P(HasContentOf, option, "") {
+  return arg && arg->description == option.description && arg->path == option.path &&
+         arg->optional_data == option.optional_data;
+}
+
+class OsActionTest : public SequaraTest {
+ protected:
+  // As the reference board's second platform has them.
+  void AddSecondPlatformsCategories() {
+    AddCategory(1, SataPath(0), kFixedCategory);
+    AddCategory(2, SataPath(2), kRemovableCategory);
+    AddCategory(3, kUsbSlot.path(), kRemovableCategory);
+    AddCategory(4, Path(kNetworkSlot.path(), Ipv4Node{}), kAnyCategory).own_option = false;
+    AddCategory(5, Path(kNetworkSlot.path(), Ipv6Node{}), kAnyCategory).own_option = false;
+  }
+
+  // As efibootmgr does: under the lowest number that no variable has, first unless told otherwise.
+  uint16_t OsMakes(const StoredOption& option, std::optional<size_t> place = 0) {
+    uint16_t number = 0;
+    while (BootOption(number)) ++number;
+    SetBootOption(number, option);
+    Numbers order = BootOrder();
+    order.insert(order.begin() + std::min(place.value_or(order.size()), order.size()), number);
+    SetBootOrder(order);
+    return number;
+  }
+  void OsDeletes(uint16_t number) {
+    firmware.variables.Erase(BootName(number), kGlobalVariableGuid);
+    Numbers order = BootOrder();
+    std::erase(order, number);
+    SetBootOrder(order);
+  }
+  StoredOption OsAppends(uint16_t number, const Blob& tail) {
+    const Blob body = Join({firmware.variables.Data(BootName(number), kGlobalVariableGuid), tail});
+    firmware.variables.Set(BootName(number), kGlobalVariableGuid, body);
+    return StoredOption::From(body);
+  }
+  // The number of the listed option with that path.
+  uint16_t ListedWithPath(const Blob& path) {
+    for (const uint16_t number : BootOrder()) {
+      if (BootOption(number).value().path == path) return number;
+    }
+    ADD_FAILURE() << "nothing listed for " << testing::PrintToString(path);
+    return 0;
+  }
+  void ExpectSettled() {
+    const auto settled = AllVariables();
+    Boot();
+    const auto after = AllVariables();
+    std::vector<std::u16string> changed;
+    for (const auto& [name, data] : after) {
+      if (!settled.contains(name) || settled.at(name) != data) changed.push_back(name);
+    }
+    for (const auto& [name, data] : settled) {
+      if (!after.contains(name)) changed.push_back(name);
+    }
+    EXPECT_THAT(changed, IsEmpty()) << "a second boot changes these";
+  }
+};
+
+// The refresh unlists a USB option that no enumerated option equals, as one whose stick has gone.
+// An OS's entry through a stick that is there equals none either.
+TEST_F(OsActionTest, AnOsEntryThroughAUsbStickThatIsThereStaysListed) {
+  for (const bool full_path : {true, false}) {
+    SCOPED_TRACE(full_path ? "a loader by its full path" : "the stick's own option, rewritten");
+    NewMachine();
+    AddSecondPlatformsCategories();
+    Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+    Partition& partition = stick.AddGptPartition(4);
+    partition.volume.files[kLoaderFile] = {1};
+    Settle();
+    StoredOption written{u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))};
+    if (full_path) {
+      OsMakes(written);
+    } else {
+      written = OsAppends(ListedWithPath(stick.path), Hex("0102 0300"));
+    }
+    Boot();
+    // Under its own number, or the category's.
+    EXPECT_TRUE(std::ranges::any_of(BootOrder(), [&](uint16_t number) {
+      return testing::Value(BootOption(number), HasContentOf(written));
+    }));
+  }
+}
+
+// Nothing reads a backup but through a number in BootOrder, so one whose number the OS has deleted
+// must not stay, or be restored into whatever that number holds next.
+TEST_F(OsActionTest, NoBackupOutlivesAnOptionThatTheOsDeletes) {
+  enum Deleted { kLoaderOnCategoryDisk, kLoaderOnOtherDisk, kAdoptedStick };
+  for (const Deleted deleted : {kLoaderOnCategoryDisk, kLoaderOnOtherDisk, kAdoptedStick}) {
+    SCOPED_TRACE(deleted);
+    NewMachine();
+    AddSecondPlatformsCategories();
+    const Drive& disk = AddOsDisk(deleted == kLoaderOnOtherDisk ? 1 : 0);
+    const Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+    Settle();
+    uint16_t number = ListedWithPath(stick.path);
+    if (deleted != kAdoptedStick) {
+      const Blob loader = disk.partitions.front().ShortPath(kLoaderFile);
+      OsMakes({u"os", loader});
+      Boot();
+      number = ListedWithPath(loader);
+    }
+    ASSERT_TRUE(BootBackup(number));
+    OsDeletes(number);
+    Boot();
+    // A category may give the number to a new option of its own, with a backup of its own. The
+    // other disk's option comes back under it, with none.
+    EXPECT_THAT(BackupsWithoutOption(), IsEmpty());
+    if (deleted == kLoaderOnOtherDisk) EXPECT_FALSE(BootBackup(number));
+  }
+}
+
+// A category's option that is switched off leaves BootOrder when its device goes, and its backup
+// stays behind.
+TEST_F(OsActionTest, NoBackupOutlivesAnAdoptedOptionThatIsSwitchedOffWhenItsDeviceGoes) {
+  AddSecondPlatformsCategories();
+  Drive& dvd = devices.AddCdRom(2, "DVD");
+  const Drive& disk = AddOsDisk(0);
+  // The OS's loader takes over its disk's number, and leaves its own free for the category.
+  OsMakes({u"os", disk.partitions.front().ShortPath(kLoaderFile)});
+  Settle();
+  const uint16_t number = ListedWithPath(dvd.path);
+  ASSERT_TRUE(BootBackup(number));
+  StoredOption off = BootOption(number).value();
+  off.attributes = 0;
+  SetBootOption(number, off);
+  dvd.plugged_in = false;
+  Boot();
+  EXPECT_TRUE(!BootBackup(number) || testing::Value(BootOrder(), Contains(number)))
+      << "a backup is left under a number that BootOrder has dropped";
+}
+
+// Twins merge into the later number and its trailer. Where the earlier twin has taken over the
+// disk, the merge drops the take-over: the category's number turns into a placeholder while the
+// disk is there, and the take-over is made again two boots later.
+TEST_F(OsActionTest, AMergeKeepsATakeOverThatTheEarlierTwinHolds) {
+  AddSecondPlatformsCategories();
+  const Drive& disk = AddOsDisk(0);
+  Settle();
+  const uint16_t disks = ListedWithPath(disk.path);
+  const StoredOption os{u"os", disk.partitions.front().ShortPath(kLoaderFile)};
+  OsMakes(os, std::nullopt);
+  OsMakes(os);
+  Boot();
+  EXPECT_THAT(ListedDescriptions(), Contains(u"os").Times(1));
+  const std::vector<StoredOption> listed = ListedBootOptions();
+  EXPECT_TRUE(std::ranges::any_of(listed, [&](const StoredOption& option) {
+    return option.path == disk.path ||
+           (option.path == os.path && option.flags.value_or(0) & kDeviceTakenOver);
+  })) << "the disk is listed by its own option or by the loader that took it over";
+  EXPECT_THAT(BootOption(disks),
+              testing::Not(Optional(testing::Field(&StoredOption::description, u"Slot:  "))));
+  ExpectSettled();
+}
+
+// A look-alike belongs to no entry whose own option is still listed. An entry that is switched off
+// is no option candidate, but it is still listed, and stays in the stored order where it holds a
+// category's number.
+TEST_F(OsActionTest, ALookAlikeOfAnEntryThatIsSwitchedOffIsStored) {
+  AddSecondPlatformsCategories();
+  const Drive& disk = AddOsDisk(0);
+  Settle();
+  const StoredOption os{u"os", disk.partitions.front().ShortPath(kLoaderFile)};
+  OsMakes(os);
+  Settle();
+  const uint16_t taken_over = ListedWithPath(os.path);
+  StoredOption off = BootOption(taken_over).value();
+  off.attributes = 0;
+  SetBootOption(taken_over, off);
+  Settle();
+  ASSERT_THAT(OptionsIn(UefiOrder()), Contains(taken_over));
+
+  const uint16_t look_alike = OsMakes({u"two", os.path});
+  Boot();
+  EXPECT_THAT(OptionsIn(UefiOrder()), Contains(look_alike));
+}
+
+}  // namespace
+}  // namespace qv::boot_order
