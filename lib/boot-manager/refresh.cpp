@@ -117,6 +117,22 @@ Status MarkAsAutoCreated(LoadOptions& devices) {
   return Status::kSuccess;
 }
 
+// An OS tool takes the trailer for optional data of its own, and may write the option without it.
+// A loader that took over its disk still has that disk's option in its backup, which tells the
+// take-over again: the flags are the disk's, where a category held the disk, and the trailer goes
+// back after what the OS wrote.
+Status RecallTakeOver(LoadOptionRecord& option) {
+  if (std::bit_cast<uint32_t>(option.flags) != 0 || !IsHardDriveShortPath(option.file_path)) {
+    return Status::kSuccess;
+  }
+  const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
+  if (!backup) return Status::kSuccess;
+  if (backup->flags.platform_option) option.flags = backup->flags;
+  option.flags.device_taken_over = true;
+  Ignore(WriteLoadOption(option));
+  return Status::kSuccess;
+}
+
 Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices) {
   // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
   // them.
@@ -191,6 +207,7 @@ Status RefreshUefiOptions() {
   LoadOptions& options = listed.readable;
   const bool is_any_unreadable = !listed.unreadable.empty();
   DropCopies(options, is_any_unreadable);
+  for (LoadOptionRecord& option : options) TRY(RecallTakeOver(option));
   for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices));
 
   // The second device of a category has an option that is not active. It must still be recognised.

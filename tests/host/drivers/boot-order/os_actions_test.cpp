@@ -37,6 +37,13 @@ class OsActionTest : public SequaraTest {
     std::erase(order, number);
     SetBootOrder(order);
   }
+  // As an OS tool that sees the firmware's trailer as optional data.
+  void OsReplacesOptionalData(uint16_t number, const Blob& data) {
+    StoredOption option = BootOption(number).value();
+    option.flags.reset();
+    option.optional_data = data;
+    SetBootOption(number, option);
+  }
   StoredOption OsAppends(uint16_t number, const Blob& tail) {
     const Blob body = Join({firmware.variables.Data(BootName(number), kGlobalVariableGuid), tail});
     firmware.variables.Set(BootName(number), kGlobalVariableGuid, body);
@@ -181,6 +188,35 @@ TEST_F(OsActionTest, ALookAlikeOfAnEntryThatIsSwitchedOffIsStored) {
   const uint16_t look_alike = OsMakes({u"two", os.path});
   Boot();
   EXPECT_THAT(OptionsIn(UefiOrder()), Contains(look_alike));
+}
+
+// The take-over lives in the trailer, which an OS tool takes for optional data. When the OS
+// rewrites a loader's optional data, the loader's disk gets an option of its own again.
+TEST_F(OsActionTest, ALoaderWhoseOptionalDataTheOsRewritesKeepsItsDisk) {
+  for (const uint16_t port : {0, 1}) {
+    SCOPED_TRACE(port == 0 ? "the disk of a category" : "another disk");
+    NewMachine();
+    AddSecondPlatformsCategories();
+    Drive& disk = AddOsDisk(port);
+    Partition& partition = disk.partitions.front();
+    partition.volume.files[u"\\EFI\\other\\boot.efi"] = {1};
+    Settle();
+    const Blob loader = partition.ShortPath(kLoaderFile);
+    OsMakes({u"os", loader});
+    Settle();
+    // A loader by its full path, which the category must leave alone.
+    const StoredOption other{u"other",
+                             Path(disk.path, partition.ShortPath(u"\\EFI\\other\\boot.efi"))};
+    const uint16_t other_number = OsMakes(other);
+    Settle();
+    const Numbers order = BootOrder();
+
+    OsReplacesOptionalData(ListedWithPath(loader), Hex("01"));
+    Boot();
+    EXPECT_EQ(BootOrder(), order);
+    EXPECT_THAT(BootOption(other_number), HasContentOf(other));
+    ExpectSettled();
+  }
 }
 
 }  // namespace
