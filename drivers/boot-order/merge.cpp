@@ -28,16 +28,17 @@ bool IsRemembered(const LoadOptionRecord& option) {
   return option.flags.device_taken_over || option.flags.platform_option;
 }
 
+// Where only the earlier number is remembered, it stays as it is, and the later one leaves.
+Status KeepEarlier(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
+  TRY(RedirectBootNext(*later.number, *earlier.number));
+  TRY(DeleteFromOrderVariable(OptionType::kBoot, *later.number));
+  Ignore(DeleteBootOptionBackup(*later.number));
+  return Status::kSuccess;
+}
+
 // Until the earlier number leaves BootOrder the two are still duplicates, in the same order, so a
-// merge that is cut short is done again at the next boot. Where only the earlier number is
-// remembered, it stays as it is, and the later one leaves.
+// merge that is cut short is done again at the next boot.
 Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
-  if (IsRemembered(earlier) && !IsRemembered(later)) {
-    TRY(RedirectBootNext(*later.number, *earlier.number));
-    TRY(DeleteFromOrderVariable(OptionType::kBoot, *later.number));
-    Ignore(DeleteBootOptionBackup(*later.number));
-    return Status::kSuccess;
-  }
   LoadOptionRecord merged = TRY(ReadBootOptionByNumber(*earlier.number));
   merged.number = later.number;
   merged.flags = later.flags;
@@ -59,7 +60,10 @@ Status MergeDuplicateUefiOptions() {
   for (size_t i = 0; i < options.size(); ++i) {
     for (size_t j = i + 1; j < options.size(); ++j) {
       if (!TRY(IsDuplicateUefiOption(options[i], options[j]))) continue;
-      if (!Merge(options[i], options[j]).IsError()) return Status::kSuccess;
+      const bool keep_earlier = IsRemembered(options[i]) && !IsRemembered(options[j]);
+      const Status merged =
+          keep_earlier ? KeepEarlier(options[i], options[j]) : Merge(options[i], options[j]);
+      if (!merged.IsError()) return Status::kSuccess;
     }
   }
   return Status::kSuccess;

@@ -117,22 +117,6 @@ Status MarkAsAutoCreated(LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-// An OS tool takes the trailer for optional data of its own, and may write the option without it.
-// A loader that took over its disk still has that disk's option in its backup, which tells the
-// take-over again: the flags are the disk's, where a category held the disk, and the trailer goes
-// back after what the OS wrote.
-Status RecallTakeOver(LoadOptionRecord& option) {
-  if (std::bit_cast<uint32_t>(option.flags) != 0 || !IsHardDriveShortPath(option.file_path)) {
-    return Status::kSuccess;
-  }
-  const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
-  if (!backup) return Status::kSuccess;
-  if (backup->flags.platform_option) option.flags = backup->flags;
-  option.flags.device_taken_over = true;
-  Ignore(WriteLoadOption(option));
-  return Status::kSuccess;
-}
-
 Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices) {
   // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
   // them.

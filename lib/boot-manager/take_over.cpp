@@ -1,5 +1,7 @@
 #include "lib/boot-manager/take_over.h"
 
+#include <bit>
+
 #include "lib/boot-manager/devices.h"
 #include "lib/boot-manager/file_read.h"
 #include "lib/boot-manager/option_variables.h"
@@ -22,15 +24,18 @@ std::optional<size_t> FindDiskOf(DevicePath full_path, const LoadOptions& device
   return std::nullopt;
 }
 
+// A loader that stands for a category's disk holds the category's flags too.
+void MarkAsTakenOver(LoadOptionRecord& loader, OptionFlags disk) {
+  if (disk.platform_option) loader.flags = disk;
+  loader.flags.device_taken_over = true;
+}
+
 // Leaves the loader under one of the two numbers, and the disk's option in that number's backup. A
 // platform option's number holds its category's place in the stored order, so that one survives.
 Status TakeOver(LoadOptionRecord loader, const LoadOptionRecord& disk) {
   OptionNumber spare = *disk.number;
-  if (disk.flags.platform_option) {
-    std::swap(*loader.number, spare);
-    loader.flags = disk.flags;
-  }
-  loader.flags.device_taken_over = true;
+  if (disk.flags.platform_option) std::swap(*loader.number, spare);
+  MarkAsTakenOver(loader, disk.flags);
   TRY(BackupBootOption(*disk.number, *loader.number));
   TRY(WriteLoadOption(loader));
   // Should this fail, both options stay, and a later boot finishes the work. A backup of the number
@@ -90,6 +95,17 @@ void KeepAsItIs(const LoadOptionRecord& stored, const Result<OwnedDevicePath>& f
 }
 
 }  // namespace
+
+Status RecallTakeOver(LoadOptionRecord& option) {
+  if (std::bit_cast<uint32_t>(option.flags) != 0 || !IsHardDriveShortPath(option.file_path)) {
+    return Status::kSuccess;
+  }
+  const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
+  if (!backup) return Status::kSuccess;
+  MarkAsTakenOver(option, backup->flags);
+  Ignore(WriteLoadOption(option));
+  return Status::kSuccess;
+}
 
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices) {

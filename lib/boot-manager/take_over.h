@@ -17,6 +17,11 @@ namespace qv {
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices);
 
+// An OS tool takes the trailer for optional data of its own, and may write a loader without it. A
+// loader that took over its disk still has that disk's option in its backup, which tells the
+// take-over again; the trailer goes back after what the OS wrote.
+Status RecallTakeOver(LoadOptionRecord& option);
+
 // An option that cannot be read just now goes on standing for the device of its backup: a loader
 // for the disk that it took over, and a device's option for the node option that it replaced.
 Status ClaimDevicesOfUnreadable(std::span<const OptionNumber> unreadable, LoadOptions& devices);

@@ -114,7 +114,8 @@ TEST_F(OsEntriesTest, TheDisksEntryKeepsItsPlaceWhateverArgumentsTheOsGivesIt) {
                                       testing::Field(&StoredOption::attributes, 0))));
   const StoredOption rewritten = BootOption(1).value();
   EXPECT_EQ(rewritten.description, u"SSD0 ");
-  EXPECT_EQ(rewritten.optional_data, Blob(body.begin() + (body.size() - 4096 - 24), body.end()));
+  // What the OS reads back as the entry's optional data.
+  EXPECT_EQ(rewritten.optional_data, StoredOption::From(body).optional_data);
 }
 
 // Each of them is dropped on the way, but BootOrder is written once for all of them.
