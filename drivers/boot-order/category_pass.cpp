@@ -1,5 +1,7 @@
 #include "drivers/boot-order/category_pass.h"
 
+#include <bit>
+
 #include "drivers/boot-order/category_node.h"
 #include "drivers/boot-order/node_options.h"
 #include "lib/boot-manager/devices.h"
@@ -60,6 +62,12 @@ bool IsOpenToNodes(const LoadOptionRecord& option) {
          !IsDescriptionExcluded(option);
 }
 
+// It has taken over a disk without taking over a category's option.
+bool IsStandingLoader(const LoadOptionRecord& option) {
+  return option.flags.device_taken_over && !option.flags.platform_option &&
+         !IsDescriptionExcluded(option);
+}
+
 // By its flags and path the option is the node's, whatever has become of its device.
 bool IsMarkedForNode(const LoadOptionRecord& option, const BootCategoryNode& node) {
   return option.flags.platform_key == PlatformKeyOf(node) &&
@@ -101,6 +109,7 @@ class CategoryPass {
   void Claim(OptionNumber number);
   Status ReconcileNodeOptions(const BootCategoryNode& node);
   Status TakeDevice(const BootCategoryNode& node, LoadOptionRecord option, Listed& listed);
+  Status TakeLoader(const BootCategoryNode& node, LoadOptionRecord loader, Listed& listed);
   void RefreshNodeOption(const BootCategoryNode& node, const LoadOptionRecord& option,
                          Listed& listed);
   Status DeleteUnclaimedOptions();
@@ -163,32 +172,53 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
   return kept_nodes_.Append(node);
 }
 
-// The number of an option that is the node's, listed or in the order, or else of a kept node. An
-// entry of the order that has lost the flags that made it the node's, as when an OS has rewritten
-// it, and is on the node's device comes last: it goes on holding the node's place, rather than move
-// to the end of the order under the number of a new node option.
+// The number of an option that is the node's, listed or in the order, or else of a kept node. A
+// listed option that has lost the flags that made it the node's, as when an OS has rewritten it,
+// and is on the node's device comes last, the first in the order before any other: it goes on
+// holding its place, rather than move to the end of the order under the number of a new node option.
+// A loader that stands for the node's device holds the node's place where it stands.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
+  // A spare, or one that is switched off, holds it only where nothing else does.
+  MaybeNumber inactive;
   for (const Listed& listed : snapshot_) {
     if (listed.gone) continue;
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
-    if (option && option->kind() == kind_ && BelongsToNode(*option, node)) {
-      return MaybeNumber(listed.number);
-    }
+    if (!option || option->kind() != kind_ || !BelongsToNode(*option, node)) continue;
+    if (option->IsActive() || IsNodeOption(*option)) return MaybeNumber(listed.number);
+    if (!inactive) inactive = listed.number;
   }
+  const auto is_lost = [&](const LoadOptionRecord& option) -> Result<bool> {
+    if (!IsListed(*option.number) || std::bit_cast<uint32_t>(option.flags) != 0 ||
+        IsDescriptionExcluded(option)) {
+      return false;
+    }
+    return OptionMatchesNode(option, node, bbs_table_, MatchNetwork::kNo);
+  };
   MaybeNumber lost;
   for (size_t slot = 0; slot < EntryCount(record); ++slot) {
     const OptionNumber number = record.option[slot];
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
     if (!option || option->kind() != kind_) continue;
     if (BelongsToNode(*option, node)) return MaybeNumber(number);
-    if (!lost && IsListed(number) && !option->flags.platform_option && IsOpenToNodes(*option) &&
-        TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
-      lost = number;
+    if (!lost && TRY(is_lost(*option))) lost = number;
+  }
+  if (const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key)) {
+    return MaybeNumber(kept->option_number);
+  }
+  if (lost) return lost;
+  if (inactive) return inactive;
+  for (const Listed& listed : snapshot_) {
+    if (listed.gone) continue;
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
+    if (!option || option->kind() != kind_) continue;
+    if (TRY(is_lost(*option)) || (kind_ == OptionKind::kUefi && IsStandingLoader(*option) &&
+                                  TRY(OptionMatchesNode(*option, node, bbs_table_,
+                                                        MatchNetwork::kNo)))) {
+      return MaybeNumber(listed.number);
     }
   }
-  const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key);
-  return kept ? MaybeNumber(kept->option_number) : lost;
+  return MaybeNumber();
 }
 
 void CategoryPass::Claim(OptionNumber number) {
@@ -199,7 +229,14 @@ Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
   for (Listed& listed : snapshot_) {
     if (listed.gone) continue;
     std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
-    if (!option || !IsOpenToNodes(*option)) continue;
+    if (!option) continue;
+    if (IsStandingLoader(*option)) {
+      if (TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
+        TRY(TakeLoader(node, *std::move(option), listed));
+      }
+      continue;
+    }
+    if (!IsOpenToNodes(*option)) continue;
     if (TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
       TRY(TakeDevice(node, *std::move(option), listed));
     } else if (IsMarkedForNode(*option, node)) {
@@ -247,6 +284,27 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   } else {
     listed.gone = true;
   }
+  return Status::kSuccess;
+}
+
+// The loader takes the node's place from an option that holds it for no device, or keeps its own.
+// Where the node has a device's option, the loader stands for its disk alone.
+Status CategoryPass::TakeLoader(const BootCategoryNode& node, LoadOptionRecord loader,
+                                Listed& listed) {
+  listed.claimed = true;
+  if (HasAdopted(node.key)) return Status::kSuccess;
+  Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(node.option_number);
+  if (read.status() == Status::kOutOfResources) return read.status();
+  if (read.IsError()) return Status::kSuccess;
+  const std::optional<LoadOptionRecord>& holder = *read;
+  if (holder && holder->number != loader.number && !IsNodeOption(*holder)) {
+    return Status::kSuccess;
+  }
+  TRY(adopted_keys_.Append(node.key));
+  if (AdoptLoaderForNode(node.option_number, std::move(loader), node).IsError()) {
+    return Status::kSuccess;
+  }
+  listed.gone = listed.number != node.option_number;
   return Status::kSuccess;
 }
 

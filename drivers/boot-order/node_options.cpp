@@ -87,6 +87,24 @@ Status AdoptOptionInPlace(LoadOptionRecord option, const BootCategoryNode& node)
   return WriteLoadOption(option);
 }
 
+Status AdoptLoaderForNode(OptionNumber node_number, LoadOptionRecord loader,
+                          const BootCategoryNode& node) {
+  const OptionNumber own_number = *loader.number;
+  std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(own_number)));
+  if (backup) {
+    GiveToNode(backup->flags, node);
+    TRY(WriteBootOptionBackup(*backup, node_number));
+  }
+  loader.number = node_number;
+  GiveToNode(loader.flags, node);
+  TRY(WriteLoadOption(loader));
+  if (own_number == node_number) return Status::kSuccess;
+  TRY(EnsureListed(node_number, own_number));
+  TRY(RetireBootOption(own_number, node_number));
+  Ignore(DeleteBootOptionBackup(own_number));
+  return Status::kSuccess;
+}
+
 Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node) {
   option.attributes &= ~kLoadOptionActive;
   option.flags.disabled_by_user = false;

@@ -23,6 +23,12 @@ Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
 // that it is in.
 Status AdoptOptionInPlace(LoadOptionRecord option, const BootCategoryNode& node);
 
+// Gives the node a loader that has taken over the node's device, as when an OS has deleted the
+// device's option, under the node's number or its own. Its backup, the device's option that it
+// displaced, is the node's too.
+Status AdoptLoaderForNode(OptionNumber node_number, LoadOptionRecord loader,
+                          const BootCategoryNode& node);
+
 // Gives the option to a node that has its device already. It stays listed, but inactive.
 Status MakeSpareOption(LoadOptionRecord option, const BootCategoryNode& node);
 

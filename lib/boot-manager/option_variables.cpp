@@ -246,6 +246,11 @@ Status BackupBootOption(OptionNumber number, OptionNumber backup_number) {
   return WriteVariable(BackupName(backup_number), kSettingsVariableGuid, kPersistent, body);
 }
 
+Status WriteBootOptionBackup(const LoadOptionRecord& option, OptionNumber backup_number) {
+  const PoolBytes body = TRY(SerializeLoadOption(option));
+  return WriteVariable(BackupName(backup_number), kSettingsVariableGuid, kPersistent, body);
+}
+
 Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number) {
   return ReadOption(BackupName(number), kSettingsVariableGuid, number);
 }

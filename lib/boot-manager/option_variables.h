@@ -95,6 +95,8 @@ Status RetireBootOption(OptionNumber number, OptionNumber successor);
 
 // Copies the bytes of Boot#### `number` to the backup of `backup_number`.
 Status BackupBootOption(OptionNumber number, OptionNumber backup_number);
+// Keeps `option` as the backup of `backup_number`.
+Status WriteBootOptionBackup(const LoadOptionRecord& option, OptionNumber backup_number);
 // The backup of `number`, as a boot option of that number.
 Result<LoadOptionRecord> ReadBootOptionBackup(OptionNumber number);
 // Nothing for a backup that is missing or malformed; any other failure is an error, as for

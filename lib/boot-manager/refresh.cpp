@@ -117,7 +117,8 @@ Status MarkAsAutoCreated(LoadOptions& devices) {
   return Status::kSuccess;
 }
 
-Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices) {
+Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices,
+                       OptionOrder& waiting) {
   // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
   // them.
   if (option.IsLegacy() || IsDescriptionExcluded(option)) return Status::kSuccess;
@@ -126,7 +127,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
     // Only a stick that has gone takes its options along.
     if (!LeadsIntoAny(option, devices)) Unlist(option);
   } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
-    const bool settled = TRY(ReconcileShortFormOption(option, listed, devices));
+    const bool settled = TRY(ReconcileShortFormOption(option, listed, devices, waiting));
     if (settled || option.flags.platform_option) return Status::kSuccess;
     if (!FindLoadOption(option, devices, MatchAttributes::kYes)) Unlist(option);
   }
@@ -192,7 +193,9 @@ Status RefreshUefiOptions() {
   const bool is_any_unreadable = !listed.unreadable.empty();
   DropCopies(options, is_any_unreadable);
   for (LoadOptionRecord& option : options) TRY(RecallTakeOver(option));
-  for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices));
+  OptionOrder waiting;
+  for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices, waiting));
+  TRY(ClaimDisksGivenBack(waiting, options, devices));
 
   // The second device of a category has an option that is not active. It must still be recognised.
   for (LoadOptionRecord& option : options) {

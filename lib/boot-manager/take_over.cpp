@@ -44,15 +44,39 @@ Status TakeOver(LoadOptionRecord loader, const LoadOptionRecord& disk) {
   return Status::kSuccess;
 }
 
+// A disk without an option, as when an OS has deleted it, is taken over at once rather than given
+// an option that the next boot would take over. The backup holds the option that it would have had.
+Status TakeOverUnlisted(LoadOptionRecord loader, const LoadOptionRecord& device) {
+  MarkAsTakenOver(loader, device.flags);
+  TRY(WriteBootOptionBackup(device, *loader.number));
+  return WriteLoadOption(loader);
+}
+
+// Some other loader of `listed` stands for the device.
+Result<bool> IsStoodFor(const LoadOptionRecord& device, const LoadOptionRecord& loader,
+                        const LoadOptions& listed) {
+  for (const LoadOptionRecord& option : listed) {
+    if (!option.flags.device_taken_over || option.number == loader.number) continue;
+    const auto path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
+    if (path && DevicePathMatches(device.file_path, *path, MatchNetwork::kNo)) return true;
+  }
+  return false;
+}
+
 // Whether the loader now stands for the device, which then needs no option of its own. One that
 // took it over goes on standing for it by the path that has just been found for it, whether or not
 // the partition cache can tell.
-bool ClaimDevice(LoadOptionRecord loader, const LoadOptionRecord& device,
-                 const LoadOptions& listed) {
+Result<bool> ClaimDevice(LoadOptionRecord loader, const LoadOptionRecord& device,
+                         const LoadOptions& listed, OptionOrder& waiting) {
   if (const std::optional<size_t> disk = FindLoadOption(device, listed)) {
     return !TakeOver(std::move(loader), listed[*disk]).IsError();
   }
-  return loader.flags.device_taken_over;
+  if (loader.flags.device_taken_over) return true;
+  if (TRY(IsStoodFor(device, loader, listed))) {
+    TRY(waiting.Append(*loader.number));
+    return false;
+  }
+  return !TakeOverUnlisted(std::move(loader), device).IsError();
 }
 
 // Takes the enumerated option of the backup's device out of `devices`, if it is there.
@@ -108,7 +132,7 @@ Status RecallTakeOver(LoadOptionRecord& option) {
 }
 
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
-                                      LoadOptions& devices) {
+                                      LoadOptions& devices, OptionOrder& waiting) {
   // An earlier take-over may have deleted the option since it was listed. One that cannot be read
   // just now is left as it is.
   Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(*option.number);
@@ -139,8 +163,26 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
   // A loader that loads always stays, even when another one has claimed its disk.
   const std::optional<size_t> disk = FindDiskOf(*full_path, devices);
   if (!disk || !TRY(CheckOptionDevicePresent(*full_path)).present) return is_short_form;
-  if (ClaimDevice(*std::move(stored), devices[*disk], listed)) devices.Erase(*disk);
+  if (TRY(ClaimDevice(*std::move(stored), devices[*disk], listed, waiting))) devices.Erase(*disk);
   return true;
+}
+
+Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOptions& listed,
+                           LoadOptions& devices) {
+  for (const OptionNumber number : waiting) {
+    std::optional<LoadOptionRecord> loader = TRY(IfAvailable(ReadBootOptionByNumber(number)));
+    if (!loader || loader->flags.device_taken_over) continue;
+    const auto full_path = TRY(IfAvailable(ExpandHardDrivePathFromCache(loader->file_path)));
+    if (!full_path) continue;
+    const auto* disk = std::ranges::find_if(listed, [&](const LoadOptionRecord& option) {
+      return !IsLoaderOption(option) && option.flags.category != 0 &&
+             BootOptionExists(*option.number) &&
+             DevicePathMatches(option.file_path, *full_path, MatchNetwork::kNo);
+    });
+    if (disk == listed.end() || TakeOver(*std::move(loader), *disk).IsError()) continue;
+    ClaimDeviceOfBackup(*disk, devices);
+  }
+  return Status::kSuccess;
 }
 
 Status ClaimDevicesOfUnreadable(std::span<const OptionNumber> unreadable, LoadOptions& devices) {

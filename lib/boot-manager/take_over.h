@@ -3,7 +3,7 @@
 // is gone.
 #pragma once
 
-#include "lib/boot-manager/load_option.h"
+#include "lib/boot-manager/option_variables.h"
 
 namespace qv {
 
@@ -14,8 +14,16 @@ namespace qv {
 // A loader is withdrawn only when it is known to be gone: no partition matches its path, or the
 // file system has no such file. One whose disk cannot be read is left as it is. Whichever write
 // fails or is cut short, a loader that loads is still in BootOrder afterwards.
+//
+// A loader that leads into a disk which another loader stands for joins `waiting`: the other may
+// give the disk's option back later in the refresh, for ClaimDisksGivenBack.
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
-                                      LoadOptions& devices);
+                                      LoadOptions& devices, OptionOrder& waiting);
+
+// The waiting loaders take over the disk options that loaders which are gone have given back, so
+// that a take-over is settled in one boot.
+Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOptions& listed,
+                           LoadOptions& devices);
 
 // An OS tool takes the trailer for optional data of its own, and may write a loader without it. A
 // loader that took over its disk still has that disk's option in its backup, which tells the

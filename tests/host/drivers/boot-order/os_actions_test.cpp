@@ -219,5 +219,94 @@ TEST_F(OsActionTest, ALoaderWhoseOptionalDataTheOsRewritesKeepsItsDisk) {
   }
 }
 
+// A loader takes over the disk's option that is listed when it is reconciled. Where the OS has
+// deleted that option, the loader stands for the disk at once, in the place that the OS gave it;
+// where a loader that has gone gives the option back, one that waits takes it over in the same
+// boot.
+TEST_F(OsActionTest, ATakeOverIsSettledInOneBoot) {
+  for (const bool given_back : {false, true}) {
+    SCOPED_TRACE(given_back ? "the disk's option is given back" : "the OS has deleted the disk's");
+    NewMachine();
+    AddSecondPlatformsCategories();
+    Drive& disk = AddOsDisk(0);
+    Partition& partition = disk.partitions.front();
+    partition.volume.files[u"\\EFI\\other\\boot.efi"] = {1};
+    Settle();
+    const uint16_t disks = ListedWithPath(disk.path);
+    const auto placeholders = std::ranges::count(ListedDescriptions(), u"Slot:  ");
+    const StoredOption os{u"os", partition.ShortPath(kLoaderFile)};
+    OsMakes(os);
+    if (given_back) {
+      // The one made last goes first and takes over; then its file goes.
+      OsMakes({u"other", partition.ShortPath(u"\\EFI\\other\\boot.efi")});
+      Settle();
+      partition.volume.files.erase(u"\\EFI\\other\\boot.efi");
+    } else {
+      OsDeletes(disks);
+    }
+    Boot();
+    EXPECT_EQ(std::ranges::count(ListedDescriptions(), u"Slot:  "), placeholders);
+    const uint16_t first = BootOrder().front();
+    EXPECT_THAT(BootOption(first), HasContentOf(os));
+    EXPECT_EQ(BootOption(first)->flags.value_or(0) & (kDeviceTakenOver | kPlatformOption),
+              kDeviceTakenOver | kPlatformOption)
+        << "it stands for the disk and holds the category's place";
+    ExpectSettled();
+
+    // Once the loader is gone, the disk's option is back where it stood.
+    partition.volume.files.erase(kLoaderFile);
+    Boot();
+    EXPECT_THAT(BootOption(BootOrder().front()),
+                Optional(testing::Field(&StoredOption::path, disk.path)));
+    ExpectSettled();
+  }
+}
+
+// An OS tool may rewrite a category's option, which then has none of the firmware's flags. It goes
+// on holding the category's place, where it stands and as it is, also beside a spare of the same
+// device and where a new option takes the number of one that the OS has deleted.
+TEST_F(OsActionTest, ACategorysOptionThatTheOsRewritesKeepsItsPlace) {
+  enum Beside { kNothing, kSpare, kDeletedNumberReused, kSwitchedOff };
+  for (const Beside beside : {kNothing, kSpare, kDeletedNumberReused, kSwitchedOff}) {
+    SCOPED_TRACE(beside);
+    NewMachine();
+    AddSecondPlatformsCategories();
+    const Drive& disk = AddOsDisk(0);
+    const Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+    Settle();
+    const uint16_t sticks = ListedWithPath(stick.path);
+    if (beside == kSpare) {
+      // The stick's own option no longer equals the rewritten one, and is kept as a spare.
+      OsAppends(sticks, Hex("0102 0300"));
+      Settle();
+      ASSERT_EQ(std::ranges::count(ListedBootOptions(), stick.path, &StoredOption::path), 2);
+    }
+    if (beside == kDeletedNumberReused) {
+      // The disk's number is free for a new option of the stick's, as the loader stands for it.
+      OsMakes({u"os", disk.partitions.front().ShortPath(kLoaderFile)});
+      OsDeletes(ListedWithPath(disk.path));
+    }
+    if (beside == kSwitchedOff) {
+      StoredOption off = BootOption(sticks).value();
+      off.attributes = 0;
+      SetBootOption(sticks, off);
+      Settle();
+    }
+    // Either way an OS tool may write it: with optional data of its own, or with more after all.
+    const StoredOption rewritten =
+        beside == kSwitchedOff ? OsAppends(sticks, Hex("0102 0300"))
+                               : (OsReplacesOptionalData(sticks, {}), BootOption(sticks).value());
+    const Numbers order = BootOrder();
+    Boot();
+    EXPECT_THAT(BootOption(sticks), HasContentOf(rewritten));
+    EXPECT_EQ(BootOption(sticks).value_or(StoredOption{}).attributes, rewritten.attributes);
+    // What was listed keeps its order; what is new comes last.
+    const Numbers after = BootOrder();
+    EXPECT_THAT(Numbers(after.begin(), after.begin() + std::min(after.size(), order.size())),
+                ElementsAreArray(order));
+    ExpectSettled();
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order
