@@ -176,10 +176,14 @@ Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOpti
     if (!full_path) continue;
     const auto* disk = std::ranges::find_if(listed, [&](const LoadOptionRecord& option) {
       return !IsLoaderOption(option) && option.flags.category != 0 &&
-             BootOptionExists(*option.number) &&
              DevicePathMatches(option.file_path, *full_path, MatchNetwork::kNo);
     });
-    if (disk == listed.end() || TakeOver(*std::move(loader), *disk).IsError()) continue;
+    if (disk == listed.end()) continue;
+    // The disk's number must still hold the disk's option: a loader that BootOrder lists behind
+    // the one that has gone may have taken it over in this pass, and a second take-over would push
+    // that loader into the backup and out of BootOrder.
+    const auto now = TRY(IfAvailable(ReadBootOptionByNumber(*disk->number)));
+    if (!now || IsLoaderOption(*now) || TakeOver(*std::move(loader), *disk).IsError()) continue;
     ClaimDeviceOfBackup(*disk, devices);
   }
   return Status::kSuccess;

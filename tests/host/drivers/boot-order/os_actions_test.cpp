@@ -308,5 +308,34 @@ TEST_F(OsActionTest, ACategorysOptionThatTheOsRewritesKeepsItsPlace) {
   }
 }
 
+// Loaders that wait for a disk that another loader stands for. Once that loader has gone, one of
+// them takes the disk over, and the others stay listed as they are, whether BootOrder has them
+// ahead of the one that has gone or behind it.
+TEST_F(OsActionTest, LoadersThatWaitForADiskGivenBackAreAllKept) {
+  AddSecondPlatformsCategories();
+  Drive& disk = AddOsDisk(0);
+  Partition& partition = disk.partitions.front();
+  partition.volume.files[u"\\EFI\\ahead\\boot.efi"] = {1};
+  partition.volume.files[u"\\EFI\\behind\\boot.efi"] = {1};
+  Settle();
+  OsMakes({u"os", partition.ShortPath(kLoaderFile)});
+  Settle();
+  const StoredOption ahead{u"ahead", partition.ShortPath(u"\\EFI\\ahead\\boot.efi")};
+  const StoredOption behind{u"behind", partition.ShortPath(u"\\EFI\\behind\\boot.efi")};
+  OsMakes(ahead);
+  OsMakes(behind, std::nullopt);
+  Settle();
+
+  partition.volume.files.erase(kLoaderFile);
+  Boot();
+  for (const StoredOption& waiting : {ahead, behind}) {
+    EXPECT_TRUE(std::ranges::any_of(
+        BootOrder(),
+        [&](uint16_t number) { return testing::Value(BootOption(number), HasContentOf(waiting)); }))
+        << ToString(waiting.description) << " is no longer listed";
+  }
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
