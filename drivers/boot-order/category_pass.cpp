@@ -175,8 +175,8 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
 // The number of an option that is the node's, listed or in the order, or else of a kept node. A
 // listed option that has lost the flags that made it the node's, as when an OS has rewritten it,
 // and is on the node's device comes last, the first in the order before any other: it goes on
-// holding its place, rather than move to the end of the order under the number of a new node option.
-// A loader that stands for the node's device holds the node's place where it stands.
+// holding its place, rather than move to the end of the order under the number of a new node
+// option. A loader that stands for the node's device holds the node's place where it stands.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
   // A spare, or one that is switched off, holds it only where nothing else does.
@@ -212,9 +212,9 @@ Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
     if (listed.gone) continue;
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
     if (!option || option->kind() != kind_) continue;
-    if (TRY(is_lost(*option)) || (kind_ == OptionKind::kUefi && IsStandingLoader(*option) &&
-                                  TRY(OptionMatchesNode(*option, node, bbs_table_,
-                                                        MatchNetwork::kNo)))) {
+    if (TRY(is_lost(*option)) ||
+        (kind_ == OptionKind::kUefi && IsStandingLoader(*option) &&
+         TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo)))) {
       return MaybeNumber(listed.number);
     }
   }
@@ -261,9 +261,13 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   std::optional<LoadOptionRecord> holder = *std::move(read);
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
-  // An OS's loader is neither overwritten by an adoption nor made inactive.
-  const bool loader_in_place = holder && IsLoaderOption(*holder) && listed.number != holder->number;
-  if (HasAdopted(node.key) || loader_in_place) {
+  // An OS's loader is neither overwritten by an adoption nor made inactive, and an option that is
+  // switched off, as a spare is, displaces none that stands for a device.
+  const bool is_other = holder && listed.number != holder->number;
+  const bool loader_in_place = is_other && IsLoaderOption(*holder);
+  const bool device_in_place =
+      is_other && !option.IsActive() && holder->IsActive() && IsAdoptedOption(*holder);
+  if (HasAdopted(node.key) || loader_in_place || device_in_place) {
     listed.claimed = true;
     // A copy of what holds the node's place is the refresh's to drop.
     const bool is_copy = holder && IsSameOption(option, *holder) &&

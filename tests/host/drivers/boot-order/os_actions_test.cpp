@@ -337,5 +337,29 @@ TEST_F(OsActionTest, LoadersThatWaitForADiskGivenBackAreAllKept) {
   ExpectSettled();
 }
 
+// A spare that the OS lists ahead of the option which holds its category's place stays a spare:
+// it is switched off, and takes the place of none that stands for the device.
+TEST_F(OsActionTest, ASpareListedAheadOfItsCategorysOptionStaysASpare) {
+  AddSecondPlatformsCategories();
+  const Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  // The stick's own option no longer equals the rewritten one, and is kept as a spare.
+  const StoredOption rewritten = OsAppends(sticks, Hex("0102 0300"));
+  Settle();
+  Numbers order = BootOrder();
+  const auto spare = std::ranges::find_if(order, [&](uint16_t number) {
+    return number != sticks && BootOption(number).value().path == stick.path;
+  });
+  ASSERT_NE(spare, order.end());
+  std::rotate(order.begin(), spare, spare + 1);
+  SetBootOrder(order);
+  Boot();
+  EXPECT_THAT(BootOption(sticks), HasContentOf(rewritten));
+  EXPECT_EQ(BootOption(sticks).value_or(StoredOption{}).attributes, 1u);
+  EXPECT_EQ(BootOption(order.front()).value_or(StoredOption{}).attributes, 0u);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
