@@ -361,5 +361,28 @@ TEST_F(OsActionTest, ASpareListedAheadOfItsCategorysOptionStaysASpare) {
   ExpectSettled();
 }
 
+// The OS may delete an option and give its number to a new one before the next boot. The backup
+// that the old option left is none of the new one's.
+TEST_F(OsActionTest, ANewEntryUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
+  AddSecondPlatformsCategories();
+  const Drive& disk = AddOsDisk(1);
+  const Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  ASSERT_TRUE(BootBackup(sticks));
+  OsDeletes(sticks);
+  const StoredOption os{u"os", disk.partitions.front().ShortPath(kLoaderFile)};
+  SetBootOption(sticks, os);
+  Numbers order = BootOrder();
+  order.insert(order.begin(), sticks);
+  SetBootOrder(order);
+  Boot();
+  const uint16_t first = BootOrder().front();
+  EXPECT_THAT(BootOption(first), HasContentOf(os));
+  EXPECT_EQ(BootOption(first).value_or(StoredOption{}).flags.value_or(0) & kPlatformOption, 0u)
+      << "the loader has taken the stick's category from the old backup";
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
