@@ -1,6 +1,7 @@
 #include "drivers/boot-order/node_options.h"
 
 #include "drivers/boot-order/category_node.h"
+#include "lib/boot-manager/devices.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/driver-support/driver_strings.h"
 #include "lib/uefi/plain_text.h"
@@ -66,7 +67,7 @@ Status WriteNodeOption(const BootCategoryNode& node, OptionKind kind, OptionNumb
 
 Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
                           const BootCategoryNode& node) {
-  const std::optional<LoadOptionRecord> replaced = TRY(ReadOptionIfAny(node_number));
+  std::optional<LoadOptionRecord> replaced = TRY(ReadOptionIfAny(node_number));
   // Without a backup the node option is made afresh when it is needed.
   if (replaced && IsNodeOption(*replaced)) Ignore(BackupBootOption(node_number, node_number));
 
@@ -79,6 +80,15 @@ Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
   TRY(RetireBootOption(own_number, node_number));
   // It may hold a node option that this one replaced, as a category's second option does.
   Ignore(DeleteBootOptionBackup(own_number));
+  // A device's option that this one displaces, as an OS's loader on the device may, is the node's
+  // spare from now on.
+  if (replaced && IsAdoptedOption(*replaced) && !IsLoaderOption(*replaced) &&
+      !IsSameDevice(*replaced, option) &&
+      TRY(CheckOptionDevicePresent(replaced->file_path)).present) {
+    replaced->number.reset();
+    replaced->attributes &= ~kLoadOptionActive;
+    Ignore(AddLoadOption(*replaced));
+  }
   return Status::kSuccess;
 }
 

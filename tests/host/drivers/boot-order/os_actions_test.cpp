@@ -384,5 +384,25 @@ TEST_F(OsActionTest, ANewEntryUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
   ExpectSettled();
 }
 
+// A loader by its full path on a category's device takes the category's place, as the OS lists it
+// first. The device's own option that it displaces stays, as a spare, in the same boot.
+TEST_F(OsActionTest, ALoaderThatTakesACategorysPlaceLeavesTheDeviceASpare) {
+  AddSecondPlatformsCategories();
+  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  Partition& partition = stick.AddGptPartition(4);
+  partition.volume.files[kLoaderFile] = {1};
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  const StoredOption loader{u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))};
+  OsMakes(loader);
+  Boot();
+  EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
+  const std::vector<StoredOption> listed = ListedBootOptions();
+  EXPECT_TRUE(std::ranges::any_of(listed, [&](const StoredOption& option) {
+    return option.path == stick.path && option.attributes == 0;
+  })) << "the stick has no spare";
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
