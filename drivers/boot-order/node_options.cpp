@@ -77,9 +77,9 @@ Status AdoptOptionForNode(OptionNumber node_number, LoadOptionRecord option,
   GiveToNode(option.flags, node);
   TRY(WriteLoadOption(option));
   TRY(EnsureListed(node_number, own_number));
+  // Its backup goes with it: it may hold a node option that this one replaced, as a category's
+  // second option does.
   TRY(RetireBootOption(own_number, node_number));
-  // It may hold a node option that this one replaced, as a category's second option does.
-  Ignore(DeleteBootOptionBackup(own_number));
   // A device's option that this one displaces, as an OS's loader on the device may, is the node's
   // spare from now on.
   if (replaced && IsAdoptedOption(*replaced) && !IsLoaderOption(*replaced) &&
@@ -111,7 +111,6 @@ Status AdoptLoaderForNode(OptionNumber node_number, LoadOptionRecord loader,
   if (own_number == node_number) return Status::kSuccess;
   TRY(EnsureListed(node_number, own_number));
   TRY(RetireBootOption(own_number, node_number));
-  Ignore(DeleteBootOptionBackup(own_number));
   return Status::kSuccess;
 }
 

@@ -225,7 +225,10 @@ Status DeleteBootOptionVariable(OptionNumber number) {
 Status DeleteBootOption(OptionNumber number) {
   const Status unlisted = DeleteFromOrderVariable(OptionType::kBoot, number);
   if (unlisted != Status::kNotFound) TRY(unlisted);
-  return DeleteBootOptionVariable(number);
+  TRY(DeleteBootOptionVariable(number));
+  // Only a number in BootOrder has its backup read, and this one has none to come back to.
+  Ignore(DeleteBootOptionBackup(number));
+  return Status::kSuccess;
 }
 
 Status RedirectBootNext(OptionNumber from, OptionNumber to) {

@@ -83,7 +83,8 @@ Status DeleteFromOrderVariable(OptionType type, OptionNumber number);
 // Deletes Boot#### and nothing else.
 Status DeleteBootOptionVariable(OptionNumber number);
 
-// Takes the number out of BootOrder, where it is listed, and only then deletes its Boot####.
+// Takes the number out of BootOrder, where it is listed, and only then deletes its Boot####, and
+// then its backup.
 Status DeleteBootOption(OptionNumber number);
 
 // Makes BootNext name `to` if it names `from`.

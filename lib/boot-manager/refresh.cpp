@@ -104,7 +104,6 @@ void DropCopies(LoadOptions& listed, bool is_any_unreadable) {
     }
     // Should this fail, the next boot tries again.
     if (RetireBootOption(*copy.number, *original->number).IsError()) continue;
-    Ignore(DeleteBootOptionBackup(*copy.number));
     if (copy.IsLegacy()) RemoveFromStoredOrder(OptionKind::kLegacy, *copy.number);
     listed.Erase(i--);
   }

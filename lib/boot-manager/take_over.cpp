@@ -38,9 +38,8 @@ Status TakeOver(LoadOptionRecord loader, const LoadOptionRecord& disk) {
   MarkAsTakenOver(loader, disk.flags);
   TRY(BackupBootOption(*disk.number, *loader.number));
   TRY(WriteLoadOption(loader));
-  // Should this fail, both options stay, and a later boot finishes the work. A backup of the number
-  // that goes has no use.
-  if (!RetireBootOption(spare, *loader.number).IsError()) Ignore(DeleteBootOptionBackup(spare));
+  // Should this fail, both options stay, and a later boot finishes the work.
+  Ignore(RetireBootOption(spare, *loader.number));
   return Status::kSuccess;
 }
 

@@ -404,5 +404,27 @@ TEST_F(OsActionTest, ALoaderThatTakesACategorysPlaceLeavesTheDeviceASpare) {
   ExpectSettled();
 }
 
+// A loader that holds a category's place and is switched off goes with its device, and so does the
+// backup of its number.
+TEST_F(OsActionTest, NoBackupOutlivesALoaderThatIsSwitchedOffWhenItsDeviceGoes) {
+  AddSecondPlatformsCategories();
+  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  Partition& partition = stick.AddGptPartition(4);
+  partition.volume.files[kLoaderFile] = {1};
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  ASSERT_TRUE(BootBackup(sticks));
+  OsMakes({u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))});
+  Settle();
+  StoredOption off = BootOption(sticks).value();
+  off.attributes = 0;
+  SetBootOption(sticks, off);
+  Settle();
+  stick.plugged_in = false;
+  Boot();
+  EXPECT_THAT(BackupsWithoutOption(), IsEmpty());
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
