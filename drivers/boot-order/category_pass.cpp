@@ -100,7 +100,8 @@ class CategoryPass {
   }
 
   Status TakeSnapshot();
-  Status ResolveCategoryNodeOption(BootCategoryNode node, const BootOrderRecord& record);
+  Status ResolveCategoryNodeOption(BootCategoryNode node, const BootOrderRecord& record,
+                                   bool again = false);
   Result<MaybeNumber> FindNodeOption(const BootCategoryNode& node, const BootOrderRecord& record);
   bool IsListed(OptionNumber number) const {
     return std::ranges::any_of(
@@ -158,9 +159,10 @@ Status CategoryPass::TakeSnapshot() {
   return Status::kSuccess;
 }
 
-Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
-                                               const BootOrderRecord& record) {
-  if (const MaybeNumber found = TRY(FindNodeOption(node, record))) {
+Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const BootOrderRecord& record,
+                                               bool again) {
+  const MaybeNumber found = TRY(FindNodeOption(node, record));
+  if (found) {
     node.option_number = *found;
     Claim(*found);
   } else if (const Result<OptionNumber> made = AddNodeOption(node, kind_)) {
@@ -169,6 +171,12 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node,
     return Status::kSuccess;
   }
   TRY(ReconcileNodeOptions(node));
+  // What was found may have been deleted as an option whose device has gone, such as a spare that
+  // the OS has switched on, with nothing moved into its number. The node looks once more, rather
+  // than keep a number without an option.
+  if (found && !again && !BootOptionExists(node.option_number)) {
+    return ResolveCategoryNodeOption(node, record, true);
+  }
   return kept_nodes_.Append(node);
 }
 
@@ -304,7 +312,8 @@ Status CategoryPass::TakeLoader(const BootCategoryNode& node, LoadOptionRecord l
   if (holder && holder->number != loader.number && !IsNodeOption(*holder)) {
     return Status::kSuccess;
   }
-  TRY(adopted_keys_.Append(node.key));
+  // One that is switched off is no option candidate, and its kept node goes on holding the place.
+  if (loader.IsActive()) TRY(adopted_keys_.Append(node.key));
   if (AdoptLoaderForNode(node.option_number, std::move(loader), node).IsError()) {
     return Status::kSuccess;
   }
@@ -319,10 +328,14 @@ void CategoryPass::RefreshNodeOption(const BootCategoryNode& node, const LoadOpt
     listed.gone = true;
     return;
   }
+  // While another number holds the node's place, a node option here would be one that no node
+  // claims, and the next pass would delete it.
   const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key);
-  if (IsInStoredOrder(OptionKind::kUefi, listed.number) ||
-      IsInStoredOrder(OptionKind::kLegacy, listed.number) ||
-      (kept && kept->option_number == listed.number)) {
+  const bool may_hold_place =
+      (listed.number == node.option_number || !BootOptionExists(node.option_number)) &&
+      (IsInStoredOrder(OptionKind::kUefi, listed.number) ||
+       IsInStoredOrder(OptionKind::kLegacy, listed.number));
+  if (may_hold_place || (kept && kept->option_number == listed.number)) {
     Ignore(WriteNodeOption(node, kind_, listed.number));
     listed.claimed = true;
   } else {

@@ -48,7 +48,8 @@ void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
     Ignore(DeleteBootOptionBackup(number));
     return;
   }
-  if (!HasBootOptionBackup(number)) return;
+  // One that an OS has rewritten equals no enumerated option, but stays while its device is there.
+  if (!HasBootOptionBackup(number) || LeadsIntoAny(option, devices)) return;
   if (has_node) return Ignore(RestoreBootOption(number));
   Unlist(option);
   Ignore(DeleteBootOptionBackup(number));

@@ -426,5 +426,71 @@ TEST_F(OsActionTest, NoBackupOutlivesALoaderThatIsSwitchedOffWhenItsDeviceGoes) 
   ExpectSettled();
 }
 
+// The option that holds a category's place is settled in one boot, also where the one that held
+// it goes: a loader that the OS has switched off takes over the disk, or a spare that the OS has
+// switched on leaves with its stick, first in BootOrder or behind the category's own option.
+TEST_F(OsActionTest, ACategorysPlaceSettlesInOneBoot) {
+  enum Change { kSwitchedOffLoaderTakesTheDisk, kSpareLeavesFirst, kSpareLeavesBehind };
+  for (const Change change :
+       {kSwitchedOffLoaderTakesTheDisk, kSpareLeavesFirst, kSpareLeavesBehind}) {
+    SCOPED_TRACE(change);
+    NewMachine();
+    AddSecondPlatformsCategories();
+    const Drive& disk = AddOsDisk(0);
+    Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+    Drive& spare_stick = devices.AddUsbStick(2, "ACME", "Stick", "2");
+    Settle();
+    const auto switch_over = [&](uint16_t number) {
+      StoredOption option = BootOption(number).value();
+      option.attributes ^= kLoadOptionActive;
+      SetBootOption(number, option);
+    };
+    if (change == kSwitchedOffLoaderTakesTheDisk) {
+      const StoredOption os{u"os", disk.partitions.front().ShortPath(kLoaderFile)};
+      switch_over(OsMakes(os));
+      OsDeletes(ListedWithPath(disk.path));
+      Boot();
+      EXPECT_TRUE(std::ranges::any_of(BootOrder(), [&](uint16_t number) {
+        return testing::Value(BootOption(number), HasContentOf(os));
+      }));
+    } else {
+      const uint16_t spare = ListedWithPath(spare_stick.path);
+      switch_over(spare);
+      if (change == kSpareLeavesFirst) {
+        Numbers order = BootOrder();
+        std::erase(order, spare);
+        order.insert(order.begin(), spare);
+        SetBootOrder(order);
+      } else {
+        Settle();
+      }
+      stick.plugged_in = spare_stick.plugged_in = false;
+      Boot();
+      // The DVD drive's and the stick's.
+      EXPECT_EQ(std::ranges::count(ListedDescriptions(), u"Slot:  "), 2);
+    }
+    ExpectSettled();
+  }
+}
+
+// A placeholder that the OS has rewritten is the OS's, and the category makes another. When the
+// device arrives, the one that the OS wrote takes the category's place, and the device's own
+// option is a spare beside it.
+TEST_F(OsActionTest, APlaceholderThatTheOsRewroteSettlesWhenItsDeviceArrives) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  Drive& dvd = devices.AddCdRom(2, "DVD");
+  dvd.plugged_in = false;
+  Settle();
+  const StoredOption written = OsAppends(ListedWithPath(dvd.path), Hex("0102 0300"));
+  Settle();
+  dvd.plugged_in = true;
+  Boot();
+  EXPECT_TRUE(std::ranges::any_of(BootOrder(), [&](uint16_t number) {
+    return testing::Value(BootOption(number), HasContentOf(written));
+  }));
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
