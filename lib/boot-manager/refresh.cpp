@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "lib/boot-manager/devices.h"
 #include "lib/boot-manager/enumerate.h"
 #include "lib/boot-manager/option_variables.h"
 #include "lib/boot-manager/path_match.h"
@@ -125,7 +126,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
 
   if (HasUsbNode(option.file_path) && !option.flags.platform_option) {
     // Only a stick that has gone takes its options along.
-    if (!LeadsIntoAny(option, devices)) Unlist(option);
+    if (!TRY(CheckOptionDevicePresent(option.file_path)).present) Unlist(option);
   } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
     const bool settled = TRY(ReconcileShortFormOption(option, listed, devices, waiting));
     if (settled || option.flags.platform_option) return Status::kSuccess;

@@ -76,24 +76,30 @@ class OsActionTest : public SequaraTest {
 // An OS's entry through a stick that is there equals none either.
 TEST_F(OsActionTest, AnOsEntryThroughAUsbStickThatIsThereStaysListed) {
   for (const bool full_path : {true, false}) {
-    SCOPED_TRACE(full_path ? "a loader by its full path" : "the stick's own option, rewritten");
-    NewMachine();
-    AddSecondPlatformsCategories();
-    Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
-    Partition& partition = stick.AddGptPartition(4);
-    partition.volume.files[kLoaderFile] = {1};
-    Settle();
-    StoredOption written{u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))};
-    if (full_path) {
-      OsMakes(written);
-    } else {
-      written = OsAppends(ListedWithPath(stick.path), Hex("0102 0300"));
+    for (const bool stood_for : {false, true}) {
+      SCOPED_TRACE(full_path ? "a loader by its full path" : "the stick's own option, rewritten");
+      // A loader by its short path that the OS lists first stands for the stick.
+      SCOPED_TRACE(stood_for ? "and a loader that stands for the stick" : "alone");
+      NewMachine();
+      AddSecondPlatformsCategories();
+      Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+      Partition& partition = stick.AddGptPartition(4);
+      partition.volume.files[kLoaderFile] = {1};
+      partition.volume.files[u"\\EFI\\other\\boot.efi"] = {1};
+      Settle();
+      StoredOption written{u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))};
+      if (full_path) {
+        OsMakes(written);
+      } else {
+        written = OsAppends(ListedWithPath(stick.path), Hex("0102 0300"));
+      }
+      if (stood_for) OsMakes({u"other", partition.ShortPath(u"\\EFI\\other\\boot.efi")});
+      Boot();
+      // Under its own number, or the category's.
+      EXPECT_TRUE(std::ranges::any_of(BootOrder(), [&](uint16_t number) {
+        return testing::Value(BootOption(number), HasContentOf(written));
+      }));
     }
-    Boot();
-    // Under its own number, or the category's.
-    EXPECT_TRUE(std::ranges::any_of(BootOrder(), [&](uint16_t number) {
-      return testing::Value(BootOption(number), HasContentOf(written));
-    }));
   }
 }
 
