@@ -269,10 +269,12 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   std::optional<LoadOptionRecord> holder = *std::move(read);
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
-  // An OS's loader is neither overwritten by an adoption nor made inactive, and an option that is
-  // switched off, as a spare is, displaces none that stands for a device.
+  // An OS's loader, or an entry that an OS has written without the firmware's flags, is neither
+  // overwritten by an adoption nor made inactive, and an option that is switched off, as a spare
+  // is, displaces none that stands for a device.
   const bool is_other = holder && listed.number != holder->number;
-  const bool loader_in_place = is_other && IsLoaderOption(*holder);
+  const bool loader_in_place =
+      is_other && (IsLoaderOption(*holder) || std::bit_cast<uint32_t>(holder->flags) == 0);
   const bool device_in_place =
       is_other && !option.IsActive() && holder->IsActive() && IsAdoptedOption(*holder);
   if (HasAdopted(node.key) || loader_in_place || device_in_place) {

@@ -498,5 +498,23 @@ TEST_F(OsActionTest, APlaceholderThatTheOsRewroteSettlesWhenItsDeviceArrives) {
   ExpectSettled();
 }
 
+// Nothing is adopted over an entry that an OS has written: when a loader that stood for the disk is
+// gone, the disk's own option that comes back is a spare beside the OS's rewritten entry for it.
+TEST_F(OsActionTest, AnEntryThatTheOsHasWrittenIsNotAdoptedOver) {
+  AddSecondPlatformsCategories();
+  Drive& disk = AddOsDisk(0);
+  Settle();
+  const uint16_t disks = ListedWithPath(disk.path);
+  OsReplacesOptionalData(disks, Hex("00"));
+  OsMakes({u"os", disk.partitions.front().ShortPath(kLoaderFile)});
+  Settle();
+  OsReplacesOptionalData(disks, Hex("01"));
+  const StoredOption written = BootOption(disks).value();
+  disk.partitions.front().volume.files.erase(kLoaderFile);
+  Boot();
+  EXPECT_THAT(BootOption(disks), HasContentOf(written));
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
