@@ -18,9 +18,11 @@
 namespace qv {
 namespace {
 
-// The option's variable stays behind, until its number is used again.
+// The option's variable stays behind, until its number is used again. Its backup goes: only a
+// number in BootOrder has its backup read.
 void Unlist(const LoadOptionRecord& option) {
   Ignore(DeleteFromOrderVariable(OptionType::kBoot, *option.number));
+  Ignore(DeleteBootOptionBackup(*option.number));
 }
 
 // The option leads into a device that is there, as an OS's loader on a USB stick does.
@@ -44,16 +46,11 @@ void DropIfStale(const LoadOptionRecord& option, const LoadOptions& devices) {
     return;
   }
   if (IsEnumerated(option, devices)) return;
-  if (!option.IsActive()) {
-    Unlist(option);
-    Ignore(DeleteBootOptionBackup(number));
-    return;
-  }
+  if (!option.IsActive()) return Unlist(option);
   // One that an OS has rewritten equals no enumerated option, but stays while its device is there.
   if (!HasBootOptionBackup(number) || LeadsIntoAny(option, devices)) return;
   if (has_node) return Ignore(RestoreBootOption(number));
   Unlist(option);
-  Ignore(DeleteBootOptionBackup(number));
 }
 
 Status DropStalePlatformOptions(const LoadOptions& devices) {

@@ -516,5 +516,21 @@ TEST_F(OsActionTest, AnEntryThatTheOsHasWrittenIsNotAdoptedOver) {
   ExpectSettled();
 }
 
+// An entry through a USB stick leaves BootOrder with its stick, and its backup goes with it, also
+// where it was a category's option until the OS rewrote it.
+TEST_F(OsActionTest, NoBackupOutlivesAnOsEntryWhoseStickGoes) {
+  AddSecondPlatformsCategories();
+  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  ASSERT_TRUE(BootBackup(sticks));
+  OsReplacesOptionalData(sticks, {});
+  stick.plugged_in = false;
+  Boot();
+  EXPECT_THAT(BootOrder(), testing::Not(Contains(sticks)));
+  EXPECT_FALSE(BootBackup(sticks));
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
