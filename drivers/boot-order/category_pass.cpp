@@ -180,14 +180,15 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const Boot
   return kept_nodes_.Append(node);
 }
 
-// The number of an option that is the node's, listed or in the order, or else of a kept node. A
-// listed option that has lost the flags that made it the node's, as when an OS has rewritten it,
-// and is on the node's device comes last, the first in the order before any other: it goes on
+// The number of the option that holds the node's place, in this order of preference: a listed
+// option of the node's that is active or a node option, one in the order, a kept node's, an entry
+// of the order that has lost the flags that made it the node's, as when an OS has rewritten it, and
+// is on the node's device, any listed option of the node's, and then such a listed entry or a
+// loader that stands for the node's device. An entry that has lost its flags, or a loader, goes on
 // holding its place, rather than move to the end of the order under the number of a new node
-// option. A loader that stands for the node's device holds the node's place where it stands.
+// option.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
-  // A spare, or one that is switched off, holds it only where nothing else does.
   MaybeNumber inactive;
   for (const Listed& listed : snapshot_) {
     if (listed.gone) continue;

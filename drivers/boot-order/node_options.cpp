@@ -100,7 +100,8 @@ Status AdoptOptionInPlace(LoadOptionRecord option, const BootCategoryNode& node)
 Status AdoptLoaderForNode(OptionNumber node_number, LoadOptionRecord loader,
                           const BootCategoryNode& node) {
   const OptionNumber own_number = *loader.number;
-  std::optional<LoadOptionRecord> backup = TRY(IfAvailable(ReadBootOptionBackup(own_number)));
+  // A backup that cannot be read just now is not lost with the number that it belongs to.
+  std::optional<LoadOptionRecord> backup = TRY(ReadBootOptionBackupIfAny(own_number));
   if (backup) {
     GiveToNode(backup->flags, node);
     TRY(WriteBootOptionBackup(*backup, node_number));

@@ -55,7 +55,10 @@ Status TakeOverUnlisted(LoadOptionRecord loader, const LoadOptionRecord& device)
 Result<bool> IsStoodFor(const LoadOptionRecord& device, const LoadOptionRecord& loader,
                         const LoadOptions& listed) {
   for (const LoadOptionRecord& option : listed) {
-    if (!option.flags.device_taken_over || option.number == loader.number) continue;
+    if (!option.flags.device_taken_over || option.number == loader.number ||
+        !BootOptionExists(*option.number)) {
+      continue;
+    }
     const auto path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
     if (path && DevicePathMatches(device.file_path, *path, MatchNetwork::kNo)) return true;
   }
@@ -188,7 +191,11 @@ Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOpti
     // that loader into the backup and out of BootOrder.
     const auto now = TRY(IfAvailable(ReadBootOptionByNumber(*disk->number)));
     if (!now || IsLoaderOption(*now) || TakeOver(*std::move(loader), *disk).IsError()) continue;
-    ClaimDeviceOfBackup(*disk, devices);
+    // By its path: the disk may report another name by now, and must not be renamed over the
+    // loader.
+    for (size_t i = 0; i < devices.size(); ++i) {
+      if (devices[i].file_path.view() == disk->file_path.view()) devices.Erase(i--);
+    }
   }
   return Status::kSuccess;
 }
