@@ -49,6 +49,16 @@ class OsActionTest : public SequaraTest {
     firmware.variables.Set(BootName(number), kGlobalVariableGuid, body);
     return StoredOption::From(body);
   }
+  // A USB stick in the first port, with a loader on its partition.
+  Drive& AddStickWithLoader() {
+    Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
+    stick.AddGptPartition(4).volume.files[kLoaderFile] = {1};
+    return stick;
+  }
+  // The loader on the stick by its full path.
+  static StoredOption FullPathLoader(const Drive& stick) {
+    return {u"Linux", Path(stick.path, stick.partitions.front().ShortPath(kLoaderFile))};
+  }
   // The number of the listed option with that path.
   uint16_t ListedWithPath(const Blob& path) {
     for (const uint16_t number : BootOrder()) {
@@ -394,12 +404,10 @@ TEST_F(OsActionTest, ANewEntryUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
 // first. The device's own option that it displaces stays, as a spare, in the same boot.
 TEST_F(OsActionTest, ALoaderThatTakesACategorysPlaceLeavesTheDeviceASpare) {
   AddSecondPlatformsCategories();
-  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
-  Partition& partition = stick.AddGptPartition(4);
-  partition.volume.files[kLoaderFile] = {1};
+  const Drive& stick = AddStickWithLoader();
   Settle();
   const uint16_t sticks = ListedWithPath(stick.path);
-  const StoredOption loader{u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))};
+  const StoredOption loader = FullPathLoader(stick);
   OsMakes(loader);
   Boot();
   EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
@@ -414,13 +422,11 @@ TEST_F(OsActionTest, ALoaderThatTakesACategorysPlaceLeavesTheDeviceASpare) {
 // backup of its number.
 TEST_F(OsActionTest, NoBackupOutlivesALoaderThatIsSwitchedOffWhenItsDeviceGoes) {
   AddSecondPlatformsCategories();
-  Drive& stick = devices.AddUsbStick(1, "ACME", "Stick", "1");
-  Partition& partition = stick.AddGptPartition(4);
-  partition.volume.files[kLoaderFile] = {1};
+  Drive& stick = AddStickWithLoader();
   Settle();
   const uint16_t sticks = ListedWithPath(stick.path);
   ASSERT_TRUE(BootBackup(sticks));
-  OsMakes({u"Linux", Path(stick.path, partition.ShortPath(kLoaderFile))});
+  OsMakes(FullPathLoader(stick));
   Settle();
   StoredOption off = BootOption(sticks).value();
   off.attributes = 0;
