@@ -1,7 +1,5 @@
 #include "drivers/boot-order/category_pass.h"
 
-#include <bit>
-
 #include "drivers/boot-order/category_node.h"
 #include "drivers/boot-order/node_options.h"
 #include "lib/boot-manager/devices.h"
@@ -181,12 +179,12 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const Boot
 }
 
 // The number of the option that holds the node's place, in this order of preference: a listed
-// option of the node's that is active or a node option, one in the order, a kept node's, an entry
-// of the order that has lost the flags that made it the node's, as when an OS has rewritten it, and
-// is on the node's device, any listed option of the node's, and then such a listed entry or a
-// loader that stands for the node's device. An entry that has lost its flags, or a loader, goes on
-// holding its place, rather than move to the end of the order under the number of a new node
-// option.
+// option of the node's that is active or a node option, an active one in the order, a kept node's,
+// an entry of the order that has lost the flags that made it the node's, as when an OS has
+// rewritten it, and is on the node's device, any listed option of the node's, and then such a
+// listed entry or a loader that stands for the node's device. An entry that has lost its flags, or
+// a loader, goes on holding its place, rather than move to the end of the order under the number
+// of a new node option. One that the OS has just switched off holds it no longer.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
   MaybeNumber inactive;
@@ -198,8 +196,7 @@ Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
     if (!inactive) inactive = listed.number;
   }
   const auto is_lost = [&](const LoadOptionRecord& option) -> Result<bool> {
-    if (!IsListed(*option.number) || std::bit_cast<uint32_t>(option.flags) != 0 ||
-        IsDescriptionExcluded(option)) {
+    if (!IsListed(*option.number) || !HasNoFlags(option) || IsDescriptionExcluded(option)) {
       return false;
     }
     return OptionMatchesNode(option, node, bbs_table_, MatchNetwork::kNo);
@@ -209,7 +206,7 @@ Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
     const OptionNumber number = record.option[slot];
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
     if (!option || option->kind() != kind_) continue;
-    if (BelongsToNode(*option, node)) return MaybeNumber(number);
+    if (BelongsToNode(*option, node) && option->IsActive()) return MaybeNumber(number);
     if (!lost && TRY(is_lost(*option))) lost = number;
   }
   if (const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key)) {
@@ -258,6 +255,11 @@ Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
 // The node's first device moves into the node's place, and any further one becomes a spare.
 Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord option,
                                 Listed& listed) {
+  // An OS's entry that the OS has switched off stays so, where the OS put it.
+  if (HasNoFlags(option) && !option.IsActive()) {
+    listed.claimed = true;
+    return Status::kSuccess;
+  }
   // Either may have been disabled while the node was.
   Ignore(SetOptionDisabled(option, false));
   Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(node.option_number);
@@ -271,19 +273,21 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
   // An OS's loader, or an entry that an OS has written without the firmware's flags, is neither
-  // overwritten by an adoption nor made inactive, and an option that is switched off, as a spare
-  // is, displaces none that stands for a device.
+  // overwritten by an adoption nor made inactive. Neither an option that is switched off, as a
+  // spare is, nor an OS's entry for the device displaces one that stands for the device, and an
+  // OS's entry is never made a spare.
   const bool is_other = holder && listed.number != holder->number;
-  const bool loader_in_place =
-      is_other && (IsLoaderOption(*holder) || std::bit_cast<uint32_t>(holder->flags) == 0);
-  const bool device_in_place =
-      is_other && !option.IsActive() && holder->IsActive() && IsAdoptedOption(*holder);
+  const bool loader_in_place = is_other && (IsLoaderOption(*holder) || HasNoFlags(*holder));
+  const bool is_os_device_entry = HasNoFlags(option) && !IsLoaderOption(option);
+  const bool device_in_place = is_other && (!option.IsActive() || is_os_device_entry) &&
+                               holder->IsActive() && IsAdoptedOption(*holder);
   if (HasAdopted(node.key) || loader_in_place || device_in_place) {
     listed.claimed = true;
     // A copy of what holds the node's place is the refresh's to drop.
     const bool is_copy = holder && IsSameOption(option, *holder) &&
                          IsBufferEqual(option.further_paths, holder->further_paths);
-    if (!option.flags.platform_option && !IsLoaderOption(option) && !is_copy) {
+    if (!option.flags.platform_option && !IsLoaderOption(option) && !HasNoFlags(option) &&
+        !is_copy) {
       Ignore(MakeSpareOption(std::move(option), node));
     }
     return Status::kSuccess;

@@ -1,6 +1,8 @@
 // One boot or driver option in memory, and the bytes that it is stored as.
 #pragma once
 
+#include <bit>
+
 #include "lib/uefi/device_path.h"
 
 namespace qv {
@@ -103,6 +105,11 @@ inline bool IsAdoptedOption(const LoadOptionRecord& option) {
 // It starts a particular loader, whatever flags it has inherited from a device's own option.
 inline bool IsLoaderOption(const LoadOptionRecord& option) {
   return option.flags.device_taken_over || option.file_path.view().Has<FilePathNode>();
+}
+
+// It carries none of this firmware's flags, as an entry that an OS has written.
+inline bool HasNoFlags(const LoadOptionRecord& option) {
+  return std::bit_cast<uint32_t>(option.flags) == 0;
 }
 
 // This firmware made it for a device: its optional data is the tag and nothing else.

@@ -1,7 +1,5 @@
 #include "lib/boot-manager/take_over.h"
 
-#include <bit>
-
 #include "lib/boot-manager/devices.h"
 #include "lib/boot-manager/file_read.h"
 #include "lib/boot-manager/option_variables.h"
@@ -123,7 +121,7 @@ void KeepAsItIs(const LoadOptionRecord& stored, const Result<OwnedDevicePath>& f
 }  // namespace
 
 Status RecallTakeOver(LoadOptionRecord& option) {
-  if (std::bit_cast<uint32_t>(option.flags) != 0 || !IsHardDriveShortPath(option.file_path)) {
+  if (!HasNoFlags(option) || !IsHardDriveShortPath(option.file_path)) {
     return Status::kSuccess;
   }
   const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));

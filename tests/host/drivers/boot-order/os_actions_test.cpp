@@ -538,5 +538,39 @@ TEST_F(OsActionTest, NoBackupOutlivesAnOsEntryWhoseStickGoes) {
   ExpectSettled();
 }
 
+// An entry that an OS writes for a category's device, beside the category's own option for it,
+// stays the OS's: it is neither moved into the category's number nor made a spare, and one that
+// the OS switches off stays off. Where the OS switches the category's option off, the category
+// settles in the same boot.
+TEST_F(OsActionTest, AnOsEntryForACategorysDeviceStaysTheOss) {
+  for (const bool entry_on : {true, false}) {
+    for (const bool categorys_on : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << "entry on " << entry_on << ", category's option on " << categorys_on);
+      NewMachine();
+      AddSecondPlatformsCategories();
+      AddOsDisk(0);
+      const Drive& dvd = devices.AddCdRom(2, "DVD");
+      Settle();
+      const uint16_t dvds = ListedWithPath(dvd.path);
+      StoredOption entry{u"DVD", dvd.path, Hex("0102 0300")};
+      entry.attributes = entry_on ? kLoadOptionActive : 0;
+      const uint16_t own = OsMakes(entry);
+      if (!categorys_on) {
+        Settle();
+        StoredOption off = BootOption(dvds).value();
+        off.attributes = 0;
+        SetBootOption(dvds, off);
+      }
+      Boot();
+      EXPECT_THAT(BootOption(own), HasContentOf(entry));
+      EXPECT_EQ(BootOption(own).value_or(StoredOption{}).attributes, entry.attributes);
+      EXPECT_THAT(BootOrder(), Contains(own));
+      if (entry_on) EXPECT_EQ(BootOrder().front(), own);
+      ExpectSettled();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order
