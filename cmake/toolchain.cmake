@@ -32,10 +32,11 @@ add_compile_options(
 set(QV_HOST_FLAVOURS host fuzz)
 set(QV_FLAVOURS firmware ${QV_HOST_FLAVOURS})
 
+# Optimised for size across the whole image: an image links with -flto as well.
 set(QV_firmware_FLAGS
-  -Oz -ffreestanding -fpie -fvisibility=hidden -fno-exceptions -fno-rtti -fno-threadsafe-statics
-  -fno-c++-static-destructors -fno-stack-protector -mno-red-zone -fcf-protection=none
-  -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -fstack-size-section)
+  -Oz -flto -ffreestanding -fpie -fvisibility=hidden -fno-exceptions -fno-rtti
+  -fno-threadsafe-statics -fno-c++-static-destructors -fno-stack-protector -mno-red-zone
+  -fcf-protection=none -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -fstack-size-section)
 
 set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
 set(QV_host_FLAGS -O0 -D_GLIBCXX_ASSERTIONS ${sanitizers})
