@@ -96,12 +96,9 @@ bool IsSameOption(const LoadOptionRecord& a, const LoadOptionRecord& b) {
 }
 
 std::optional<size_t> FindLoadOption(const LoadOptionRecord& wanted,
-                                     std::span<const LoadOptionRecord> options,
-                                     MatchAttributes match_attributes) {
+                                     std::span<const LoadOptionRecord> options) {
   for (size_t i = 0; i < options.size(); ++i) {
-    const bool attributes_agree =
-        match_attributes == MatchAttributes::kNo || wanted.attributes == options[i].attributes;
-    if (attributes_agree && IsSameOption(wanted, options[i])) return i;
+    if (IsSameOption(wanted, options[i])) return i;
   }
   return std::nullopt;
 }

@@ -80,12 +80,10 @@ bool IsSameDevice(const LoadOptionRecord& a, const LoadOptionRecord& b);
 // Equal in optional data as well.
 bool IsSameOption(const LoadOptionRecord& a, const LoadOptionRecord& b);
 
-enum class MatchAttributes : bool { kNo, kYes };
-
-// The index of the first of `options` that is the same option as `wanted`.
+// The index of the first of `options` that is the same option as `wanted`, whether or not it is
+// active.
 std::optional<size_t> FindLoadOption(const LoadOptionRecord& wanted,
-                                     std::span<const LoadOptionRecord> options,
-                                     MatchAttributes match_attributes = MatchAttributes::kNo);
+                                     std::span<const LoadOptionRecord> options);
 
 // The BBS table entry that a legacy option names in its optional data.
 std::optional<uint16_t> BbsIndexOf(const LoadOptionRecord& option);

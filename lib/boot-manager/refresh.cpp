@@ -127,7 +127,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
   } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
     const bool settled = TRY(ReconcileShortFormOption(option, listed, devices, waiting));
     if (settled || option.flags.platform_option) return Status::kSuccess;
-    if (!FindLoadOption(option, devices, MatchAttributes::kYes)) Unlist(option);
+    if (!FindLoadOption(option, devices)) Unlist(option);
   }
   return Status::kSuccess;
 }
@@ -168,7 +168,7 @@ Status AddNewDevices(LoadOptions& devices, const LoadOptions& listed, bool is_an
     const bool covered = std::ranges::any_of(loaders, [&](DevicePath loader) {
       return DevicePathMatches(device.file_path, loader, MatchNetwork::kNo);
     });
-    if (covered || FindLoadOption(device, listed, MatchAttributes::kYes)) continue;
+    if (covered || FindLoadOption(device, listed)) continue;
     // It may be the device of an option that cannot be read just now. That option is kept, and
     // this one goes once it can be read again.
     device.flags.stand_in = is_any_unreadable;
@@ -195,10 +195,6 @@ Status RefreshUefiOptions() {
   for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices, waiting));
   TRY(ClaimDisksGivenBack(waiting, options, devices));
 
-  // The second device of a category has an option that is not active. It must still be recognised.
-  for (LoadOptionRecord& option : options) {
-    if (option.flags.platform_option) option.attributes = kLoadOptionActive;
-  }
   for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, options));
 
   // Only disks have left the list so far, and the Load File devices come last.

@@ -37,6 +37,12 @@ class OsActionTest : public SequaraTest {
     std::erase(order, number);
     SetBootOrder(order);
   }
+  // As efibootmgr -A does: the attributes alone change.
+  void OsSwitchesOff(uint16_t number) {
+    StoredOption option = BootOption(number).value();
+    option.attributes &= ~kLoadOptionActive;
+    SetBootOption(number, option);
+  }
   // As an OS tool that sees the firmware's trailer as optional data.
   void OsReplacesOptionalData(uint16_t number, const Blob& data) {
     StoredOption option = BootOption(number).value();
@@ -152,9 +158,7 @@ TEST_F(OsActionTest, NoBackupOutlivesAnAdoptedOptionThatIsSwitchedOffWhenItsDevi
   Settle();
   const uint16_t number = ListedWithPath(dvd.path);
   ASSERT_TRUE(BootBackup(number));
-  StoredOption off = BootOption(number).value();
-  off.attributes = 0;
-  SetBootOption(number, off);
+  OsSwitchesOff(number);
   dvd.plugged_in = false;
   Boot();
   EXPECT_TRUE(!BootBackup(number) || testing::Value(BootOrder(), Contains(number)))
@@ -195,9 +199,7 @@ TEST_F(OsActionTest, ALookAlikeOfAnEntryThatIsSwitchedOffIsStored) {
   OsMakes(os);
   Settle();
   const uint16_t taken_over = ListedWithPath(os.path);
-  StoredOption off = BootOption(taken_over).value();
-  off.attributes = 0;
-  SetBootOption(taken_over, off);
+  OsSwitchesOff(taken_over);
   Settle();
   ASSERT_THAT(OptionsIn(UefiOrder()), Contains(taken_over));
 
@@ -303,9 +305,7 @@ TEST_F(OsActionTest, ACategorysOptionThatTheOsRewritesKeepsItsPlace) {
       OsDeletes(ListedWithPath(disk.path));
     }
     if (beside == kSwitchedOff) {
-      StoredOption off = BootOption(sticks).value();
-      off.attributes = 0;
-      SetBootOption(sticks, off);
+      OsSwitchesOff(sticks);
       Settle();
     }
     // Either way an OS tool may write it: with optional data of its own, or with more after all.
@@ -428,9 +428,7 @@ TEST_F(OsActionTest, NoBackupOutlivesALoaderThatIsSwitchedOffWhenItsDeviceGoes) 
   ASSERT_TRUE(BootBackup(sticks));
   OsMakes(FullPathLoader(stick));
   Settle();
-  StoredOption off = BootOption(sticks).value();
-  off.attributes = 0;
-  SetBootOption(sticks, off);
+  OsSwitchesOff(sticks);
   Settle();
   stick.plugged_in = false;
   Boot();
@@ -558,9 +556,7 @@ TEST_F(OsActionTest, AnOsEntryForACategorysDeviceStaysTheOss) {
       const uint16_t own = OsMakes(entry);
       if (!categorys_on) {
         Settle();
-        StoredOption off = BootOption(dvds).value();
-        off.attributes = 0;
-        SetBootOption(dvds, off);
+        OsSwitchesOff(dvds);
       }
       Boot();
       EXPECT_THAT(BootOption(own), HasContentOf(entry));
@@ -570,6 +566,21 @@ TEST_F(OsActionTest, AnOsEntryForACategorysDeviceStaysTheOss) {
       ExpectSettled();
     }
   }
+}
+
+// A device's own option that the OS switches off stays off while its device is there.
+TEST_F(OsActionTest, ADevicesOptionThatTheOsSwitchesOffStaysOff) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  const Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  Settle();
+  const uint16_t number = ListedWithPath(nvme.path);
+  OsSwitchesOff(number);
+  Boot();
+  EXPECT_THAT(BootOrder(), Contains(number));
+  EXPECT_EQ(BootOption(number).value_or(StoredOption{}).attributes, 0u);
+  EXPECT_EQ(std::ranges::count(ListedBootOptions(), nvme.path, &StoredOption::path), 1);
+  ExpectSettled();
 }
 
 }  // namespace

@@ -137,7 +137,6 @@ TEST_F(LoadOptionTest, AnOptionIsFoundUnderItsOwnNumberOrInBootOrder) {
   option.number = 1;
   EXPECT_THAT(FindOptionNumber(option), Holds(2));
   EXPECT_THAT(FindOptionNumber(NewOption(u"B")), Holds(std::nullopt));
-  EXPECT_EQ(FindLoadOption(option, *ReadAllLoadOptions(), MatchAttributes::kYes), std::nullopt);
 
   // What cannot be read just now is passed over, and stays.
   firmware.variables.FailReadsOf(BootName(1));
