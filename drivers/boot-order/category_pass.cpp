@@ -179,41 +179,50 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const Boot
 }
 
 // The number of the option that holds the node's place, in this order of preference: a listed
-// option of the node's that is active or a node option, an active one in the order, a kept node's,
-// an entry of the order that has lost the flags that made it the node's, as when an OS has
-// rewritten it, and is on the node's device, any listed option of the node's, and then such a
-// listed entry or a loader that stands for the node's device. An entry that has lost its flags, or
-// a loader, goes on holding its place, rather than move to the end of the order under the number
-// of a new node option. One that the OS has just switched off holds it no longer.
+// option of the node's that is active or a node option, an active one in the order, and a kept
+// node's; then an entry that has lost the flags that made it the node's, as when an OS has
+// rewritten it, and is on the node's device: an active one in the order, an active listed one, and
+// one in the order that is switched off; then any listed option of the node's, and last a listed
+// entry that has lost its flags or a loader that stands for the node's device. An entry that has
+// lost its flags, or a loader, goes on holding its place, rather than move to the end of the order
+// under the number of a new node option. One that the OS has just switched off holds it no longer.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
-  MaybeNumber inactive;
-  for (const Listed& listed : snapshot_) {
-    if (listed.gone) continue;
-    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
-    if (!option || option->kind() != kind_ || !BelongsToNode(*option, node)) continue;
-    if (option->IsActive() || IsNodeOption(*option)) return MaybeNumber(listed.number);
-    if (!inactive) inactive = listed.number;
-  }
   const auto is_lost = [&](const LoadOptionRecord& option) -> Result<bool> {
     if (!IsListed(*option.number) || !HasNoFlags(option) || IsDescriptionExcluded(option)) {
       return false;
     }
     return OptionMatchesNode(option, node, bbs_table_, MatchNetwork::kNo);
   };
-  MaybeNumber lost;
+  MaybeNumber inactive;
+  MaybeNumber listed_lost;
+  for (const Listed& listed : snapshot_) {
+    if (listed.gone) continue;
+    const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
+    if (!option || option->kind() != kind_) continue;
+    if (BelongsToNode(*option, node)) {
+      if (option->IsActive() || IsNodeOption(*option)) return MaybeNumber(listed.number);
+      if (!inactive) inactive = listed.number;
+    } else if (!listed_lost && option->IsActive() && TRY(is_lost(*option))) {
+      listed_lost = listed.number;
+    }
+  }
+  // An active one before one that is switched off, which may have left the order.
+  MaybeNumber lost[2];
   for (size_t slot = 0; slot < EntryCount(record); ++slot) {
     const OptionNumber number = record.option[slot];
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(number));
     if (!option || option->kind() != kind_) continue;
     if (BelongsToNode(*option, node) && option->IsActive()) return MaybeNumber(number);
-    if (!lost && TRY(is_lost(*option))) lost = number;
+    MaybeNumber& first = lost[option->IsActive() ? 0 : 1];
+    if (!first && TRY(is_lost(*option))) first = number;
   }
   if (const BootCategoryNode* kept = FindKeptNodeByKey(kept_nodes_, node.key)) {
     return MaybeNumber(kept->option_number);
   }
-  if (lost) return lost;
-  if (inactive) return inactive;
+  for (const MaybeNumber found : {lost[0], listed_lost, lost[1], inactive}) {
+    if (found) return found;
+  }
   for (const Listed& listed : snapshot_) {
     if (listed.gone) continue;
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));

@@ -583,5 +583,44 @@ TEST_F(OsActionTest, ADevicesOptionThatTheOsSwitchesOffStaysOff) {
   ExpectSettled();
 }
 
+// Where the OS has rewritten more than one entry of a category's device, the active one holds the
+// category's place, whether or not the stored order knows it yet: a copy of the loader that holds
+// the place, while the loader is switched off, or a spare that the OS switches on and rewrites
+// beside the category's entry that it has rewritten and switched off.
+TEST_F(OsActionTest, ACategorysPlaceGoesToTheActiveEntryThatTheOsRewrote) {
+  for (const bool loader : {true, false}) {
+    SCOPED_TRACE(loader ? "a copy of the loader" : "a spare");
+    NewMachine();
+    AddSecondPlatformsCategories();
+    const Drive& disk = AddOsDisk(0);
+    const Drive& dvd = devices.AddCdRom(2, "DVD");
+    Settle();
+    if (loader) {
+      const StoredOption one = FullPathLoader(disk);
+      OsMakes(one);
+      Settle();
+      const uint16_t first = ListedWithPath(one.path);
+      OsMakes({one.description, one.path, Hex("0100")});
+      OsSwitchesOff(first);
+    } else {
+      const uint16_t dvds = ListedWithPath(dvd.path);
+      OsAppends(dvds, Hex("0102 0300"));
+      OsSwitchesOff(dvds);
+      Settle();
+      uint16_t spare = dvds;
+      for (const uint16_t number : BootOrder()) {
+        if (number != dvds && BootOption(number).value().path == dvd.path) spare = number;
+      }
+      ASSERT_NE(spare, dvds);
+      StoredOption on = BootOption(spare).value();
+      on.attributes |= kLoadOptionActive;
+      SetBootOption(spare, on);
+      OsAppends(spare, Hex("0405 0600"));
+    }
+    Boot();
+    ExpectSettled();
+  }
+}
+
 }  // namespace
 }  // namespace qv::boot_order
