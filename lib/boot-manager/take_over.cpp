@@ -183,7 +183,8 @@ Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOpti
       return !IsLoaderOption(option) && option.flags.category != 0 &&
              DevicePathMatches(option.file_path, *full_path, MatchNetwork::kNo);
     });
-    if (disk == listed.end()) continue;
+    // Nothing is given back while a loader still stands for the disk, switched off as well.
+    if (disk == listed.end() || TRY(IsStoodFor(*disk, *loader, listed))) continue;
     // The disk's number must still hold the disk's option: a loader that BootOrder lists behind
     // the one that has gone may have taken it over in this pass, and a second take-over would push
     // that loader into the backup and out of BootOrder.

@@ -622,5 +622,30 @@ TEST_F(OsActionTest, ACategorysPlaceGoesToTheActiveEntryThatTheOsRewrote) {
   }
 }
 
+// A loader that waits for a disk goes on waiting while the loader that stands for the disk is
+// there, switched off too, even when the disk's entry of a category, which the OS rewrites in the
+// meantime, is listed beside them.
+TEST_F(OsActionTest, ALoaderWaitsWhileAnotherStandsForItsDisk) {
+  AddSecondPlatformsCategories();
+  Drive& disk = AddOsDisk(0);
+  Settle();
+  const uint16_t disks = ListedWithPath(disk.path);
+  OsAppends(disks, Hex("0102 0300"));
+  Settle();
+  Partition& partition = disk.partitions.front();
+  partition.volume.files[u"\\EFI\\other\\boot.efi"] = {1};
+  const StoredOption standing{u"three", partition.ShortPath(u"\\EFI\\other\\boot.efi")};
+  OsMakes(standing);
+  Settle();
+  OsSwitchesOff(ListedWithPath(standing.path));
+  Settle();
+  OsAppends(disks, Hex("0405 0600"));
+  const StoredOption waiting{u"Linux", standing.path};
+  const uint16_t number = OsMakes(waiting);
+  Boot();
+  EXPECT_THAT(BootOption(number), HasContentOf(waiting));
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
