@@ -167,6 +167,8 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
 
   // A loader that loads always stays, even when another one has claimed its disk.
   const std::optional<size_t> disk = FindDiskOf(*full_path, devices);
+  // The disk may have been given back to its own option earlier in this pass.
+  if (!disk && !stored->flags.device_taken_over) TRY(waiting.Append(*option.number));
   if (!disk || !TRY(CheckOptionDevicePresent(*full_path)).present) return is_short_form;
   if (TRY(ClaimDevice(*std::move(stored), devices[*disk], listed, waiting))) devices.Erase(*disk);
   return true;

@@ -647,5 +647,28 @@ TEST_F(OsActionTest, ALoaderWaitsWhileAnotherStandsForItsDisk) {
   ExpectSettled();
 }
 
+// A disk without a category that a loader gives back is taken over in the same boot by a loader
+// that BootOrder lists behind the one that has gone.
+TEST_F(OsActionTest, ADiskWithoutACategoryGivenBackIsTakenOverInTheSameBoot) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  Partition& partition = nvme.AddGptPartition(3);
+  partition.volume.files[kLoaderFile] = {1};
+  partition.volume.files[u"\\EFI\\other\\boot.efi"] = {1};
+  Settle();
+  OsMakes({u"other", partition.ShortPath(u"\\EFI\\other\\boot.efi")});
+  Settle();
+  const StoredOption behind{u"os", partition.ShortPath(kLoaderFile)};
+  const uint16_t number = OsMakes(behind, std::nullopt);
+  Settle();
+  partition.volume.files.erase(u"\\EFI\\other\\boot.efi");
+  Boot();
+  EXPECT_THAT(BootOption(number), HasContentOf(behind));
+  EXPECT_EQ(BootOption(number).value_or(StoredOption{}).flags.value_or(0) & kDeviceTakenOver,
+            kDeviceTakenOver);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
