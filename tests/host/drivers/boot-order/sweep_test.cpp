@@ -1,7 +1,7 @@
 // A sweep over what an OS and a person do to the boot variables between full boots. After each boot
 // the OS's entries must be as an OS may expect them. A run is seeded and repeats exactly: it prints
 // its seed and what it did when it fails. QV_SWEEP_SEED gives another seed, QV_SWEEP_ROUNDS another
-// length.
+// length. The seeds that have found faults are swept again each time.
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -200,6 +200,8 @@ class SweepTest : public SequaraTest {
   bool RemoveFile();
   void Act();
 
+  // Sweeps with the seed, and returns what it found: nothing when the invariants hold.
+  std::string Sweep(uint64_t seed);
   // Returns the invariants that the boot breaks.
   std::vector<std::string> BootAndCheck(bool quiet);
   std::vector<std::string> Check(const Before& before, std::vector<Outcome>& outcomes);
@@ -216,8 +218,7 @@ class SweepTest : public SequaraTest {
     log.push_back("round " + std::to_string(round) + ": " + line);
   }
 
-  const uint64_t seed = FromEnvironment("QV_SWEEP_SEED", kDefaultSeed);
-  Random random{seed};
+  Random random{0};
   uint64_t round = 0;
   std::vector<std::string> log;
   std::vector<OsEntry> os_entries;
@@ -693,7 +694,8 @@ std::vector<std::string> SweepTest::BootAndCheck(bool quiet) {
   return broken;
 }
 
-TEST_F(SweepTest, TheOssEntriesOutliveWhatAnOsAndAPersonDo) {
+std::string SweepTest::Sweep(uint64_t seed) {
+  random = Random{seed};
   SetUpMachine();
   Settle();
   const std::vector<std::string> settled{"the machine settles:" + DescribeOrder(BootOrder(), {})};
@@ -710,12 +712,26 @@ TEST_F(SweepTest, TheOssEntriesOutliveWhatAnOsAndAPersonDo) {
     for (size_t actions = quiet ? 0 : 1 + random.Below(3); actions > 0; --actions) Act();
     broken = BootAndCheck(quiet);
   }
+  if (broken.empty()) return "";
   std::ostringstream report;
   for (const std::string& line : broken) report << line << '\n';
   report << "Seed " << seed << " (QV_SWEEP_SEED); the actions:\n";
   for (const std::string& line : log) report << "  " << line << '\n';
-  EXPECT_TRUE(broken.empty()) << report.str();
+  return report.str();
 }
+
+TEST_F(SweepTest, TheOssEntriesOutliveWhatAnOsAndAPersonDo) {
+  EXPECT_EQ(Sweep(FromEnvironment("QV_SWEEP_SEED", kDefaultSeed)), "");
+}
+
+// Seeds that have found faults, which must stay mended.
+class SweepSeedTest : public SweepTest, public testing::WithParamInterface<uint64_t> {};
+
+TEST_P(SweepSeedTest, FindsNoFaultAgain) { EXPECT_EQ(Sweep(GetParam()), ""); }
+
+INSTANTIATE_TEST_SUITE_P(FoundFaults, SweepSeedTest,
+                         testing::Values(2, 8, 22, 26, 31, 33, 42, 48, 49, 50, 54, 58, 68, 72, 74,
+                                         75, 76, 77, 83, 91, 92, 121, 126, 200, 247, 262, 269));
 
 }  // namespace
 }  // namespace qv::boot_order
