@@ -68,7 +68,10 @@ Result<bool> IsStoodFor(const LoadOptionRecord& device, const LoadOptionRecord& 
 // the partition cache can tell.
 Result<bool> ClaimDevice(LoadOptionRecord loader, const LoadOptionRecord& device,
                          const LoadOptions& listed, OptionOrder& waiting) {
-  if (const std::optional<size_t> disk = FindLoadOption(device, listed)) {
+  const std::optional<size_t> disk = FindLoadOption(device, listed);
+  // A category's spare is switched off, and takes the place of none that stands for the device.
+  const bool is_spare = disk && !listed[*disk].IsActive() && listed[*disk].flags.platform_option;
+  if (disk && !(is_spare && loader.flags.device_taken_over)) {
     return !TakeOver(std::move(loader), listed[*disk]).IsError();
   }
   if (loader.flags.device_taken_over) return true;
