@@ -71,11 +71,12 @@ Result<bool> ClaimDevice(LoadOptionRecord loader, const LoadOptionRecord& device
   const std::optional<size_t> disk = FindLoadOption(device, listed);
   // A category's spare is switched off, and takes the place of none that stands for the device.
   const bool is_spare = disk && !listed[*disk].IsActive() && listed[*disk].flags.platform_option;
-  if (disk && !(is_spare && loader.flags.device_taken_over)) {
+  const bool is_stood_for = TRY(IsStoodFor(device, loader, listed));
+  if (disk && !(is_spare && (loader.flags.device_taken_over || is_stood_for))) {
     return !TakeOver(std::move(loader), listed[*disk]).IsError();
   }
   if (loader.flags.device_taken_over) return true;
-  if (TRY(IsStoodFor(device, loader, listed))) {
+  if (is_stood_for) {
     TRY(waiting.Append(*loader.number));
     return false;
   }
