@@ -53,9 +53,8 @@ Status Merge(const LoadOptionRecord& earlier, const LoadOptionRecord& later) {
   return Status::kSuccess;
 }
 
-}  // namespace
-
-Status MergeDuplicateUefiOptions() {
+// Whether a pair was merged. Each merge takes a number out of BootOrder.
+Result<bool> MergeOnePair() {
   const LoadOptions options = TRY(ReadAllLoadOptions());
   for (size_t i = 0; i < options.size(); ++i) {
     for (size_t j = i + 1; j < options.size(); ++j) {
@@ -63,8 +62,18 @@ Status MergeDuplicateUefiOptions() {
       const bool keep_earlier = IsRemembered(options[i]) && !IsRemembered(options[j]);
       const Status merged =
           keep_earlier ? KeepEarlier(options[i], options[j]) : Merge(options[i], options[j]);
-      if (!merged.IsError()) return Status::kSuccess;
+      if (!merged.IsError()) return true;
     }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Three or more alike become one in the same boot: a pair at a time, each from BootOrder as the
+// last merge has left it.
+Status MergeDuplicateUefiOptions() {
+  while (TRY(MergeOnePair())) {
   }
   return Status::kSuccess;
 }

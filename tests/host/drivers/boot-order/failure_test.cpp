@@ -115,15 +115,15 @@ TEST_F(FailureTest, AMergeKeepsTheEarlierPlaceAndContentAndTheLaterNumberAndFlag
   EXPECT_EQ(BootBackup(0), backup);
 }
 
-TEST_F(FailureTest, OnlyTrueDuplicatesAreMergedAndOnePairABoot) {
+// Three alike become one in the same boot, and the take-over is kept by the number that holds it.
+TEST_F(FailureTest, OnlyTrueDuplicatesAreMergedAllInOneBoot) {
   ArrangeMerge();
   ListBootOption(9, {u"OS", loader_path});
   ListBootOption(10, {u"os", loader_path});
   ListBootOption(11, {.description = u"OS", .path = loader_path, .attributes = 9});
   RunFullPath();
-  EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 9, 10, 11));
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 10, 11));
   Settle();
-  // The take-over is kept by the number that holds it.
   EXPECT_THAT(BootOrder(), ElementsAre(0, 5, 10, 11));
 }
 
