@@ -670,5 +670,29 @@ TEST_F(OsActionTest, ADiskWithoutACategoryGivenBackIsTakenOverInTheSameBoot) {
   ExpectSettled();
 }
 
+// When a stick goes whose loader holds the category's place, the spare stick takes the place in
+// the same boot, also where BootOrder lists it ahead of the loader.
+TEST_F(OsActionTest, ASpareTakesThePlaceOfALoaderWhoseStickGoes) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  Drive& stick = AddStickWithLoader();
+  const Drive& spare = devices.AddUsbStick(2, "ACME", "Stick", "2");
+  Settle();
+  OsMakes(FullPathLoader(stick));
+  Settle();
+  // The spare first, where BootOrder lists it ahead of the loader.
+  Numbers order = BootOrder();
+  const uint16_t spares = ListedWithPath(spare.path);
+  std::erase(order, spares);
+  order.insert(order.begin(), spares);
+  SetBootOrder(order);
+  Settle();
+  stick.plugged_in = false;
+  Boot();
+  EXPECT_EQ(BootOption(ListedWithPath(spare.path)).value_or(StoredOption{}).attributes,
+            kLoadOptionActive);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
