@@ -130,9 +130,12 @@ Status RecallTakeOver(LoadOptionRecord& option) {
   }
   const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
   if (!backup) return Status::kSuccess;
-  // The number may be one that the OS has deleted and used again, and the backup another option's.
   const auto full_path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
-  if (!full_path || !DevicePathMatches(backup->file_path, *full_path, MatchNetwork::kNo)) {
+  if (!full_path) return Status::kSuccess;
+  // The number may be one that the OS has deleted and used again, and the backup another option's,
+  // which must not come back when this one goes.
+  if (!DevicePathMatches(backup->file_path, *full_path, MatchNetwork::kNo)) {
+    Ignore(DeleteBootOptionBackup(*option.number));
     return Status::kSuccess;
   }
   MarkAsTakenOver(option, backup->flags);

@@ -400,6 +400,33 @@ TEST_F(OsActionTest, ANewEntryUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
   ExpectSettled();
 }
 
+// Nor does the old backup come back when the new entry goes, also where it took over nothing
+// because another loader stands for its disk.
+TEST_F(OsActionTest, AnOldBackupUnderANumberThatTheOsUsesAgainDoesNotComeBack) {
+  AddSecondPlatformsCategories();
+  const Drive& categorys = AddOsDisk(0);
+  Drive& disk = AddOsDisk(1);
+  Settle();
+  OsMakes({u"one", categorys.partitions.front().ShortPath(kLoaderFile)});
+  Settle();
+  const StoredOption standing{u"os", disk.partitions.front().ShortPath(kLoaderFile)};
+  OsMakes(standing);
+  Settle();
+  // The loader that took over the category's disk leaves the disk's option in its backup.
+  const uint16_t reused = ListedWithPath(categorys.partitions.front().ShortPath(kLoaderFile));
+  ASSERT_TRUE(BootBackup(reused));
+  OsDeletes(reused);
+  SetBootOption(reused, {u"waiting", standing.path});
+  Numbers order = BootOrder();
+  order.insert(order.begin(), reused);
+  SetBootOrder(order);
+  Settle();
+  disk.plugged_in = false;
+  Boot();
+  EXPECT_EQ(std::ranges::count(ListedBootOptions(), categorys.path, &StoredOption::path), 1);
+  ExpectSettled();
+}
+
 // A loader by its full path on a category's device takes the category's place, as the OS lists it
 // first. The device's own option that it displaces stays, as a spare, in the same boot.
 TEST_F(OsActionTest, ALoaderThatTakesACategorysPlaceLeavesTheDeviceASpare) {
