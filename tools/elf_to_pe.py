@@ -119,6 +119,8 @@ def read_uleb128(stream: Iterator[int]) -> int:
 
 
 def check_stack_frames(elf: Elf, limit: int) -> None:
+    if ".stack_sizes" not in elf.sections:
+        raise ConversionError("the image notes no stack frames (link it with -stack-size-section)")
     for function, size in elf.stack_frames():
         if size > limit:
             raise ConversionError(f"{function} has a stack frame of {size} bytes (limit {limit})")

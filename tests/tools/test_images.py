@@ -47,13 +47,22 @@ def test_no_smm_image_moves_its_stack_pointer_by_more_than_2_kb():
         assert not re.search(r"(subq|movq)\s+%(?!rbp)\w+, %rsp", code), f"{name} has a frame of any size"
 
 
-def test_a_large_stack_frame_is_found(tmp_path):
-    (tmp_path / "big.c").write_text('void ImageEntry() { char b[3000]; asm("" ::"r"(b)); }')
+def link_large_frame(directory, *noted: str) -> elf_to_pe.Elf:
+    (directory / "big.c").write_text('void ImageEntry() { char b[3000]; asm("" ::"r"(b)); }')
     script = paths.REPOSITORY / "cmake/image.ld"
-    options = "-fstack-size-section -mno-red-zone -nostdlib -static-pie -fuse-ld=lld".split()
-    run("clang", *options, f"-T{script}", "-Wl,-z,norelro", "big.c", "-o", "big.elf", cwd=tmp_path)
-    elf = elf_to_pe.Elf((tmp_path / "big.elf").read_bytes())
+    options = [*noted, *"-mno-red-zone -nostdlib -static-pie -fuse-ld=lld".split()]
+    run("clang", *options, f"-T{script}", "-Wl,-z,norelro", "big.c", "-o", "big.elf", cwd=directory)
+    return elf_to_pe.Elf((directory / "big.elf").read_bytes())
 
+
+def test_a_large_stack_frame_is_found(tmp_path):
+    elf = link_large_frame(tmp_path, "-fstack-size-section")
     elf_to_pe.check_stack_frames(elf, 4096)
     with pytest.raises(elf_to_pe.ConversionError, match="ImageEntry has a stack frame of 30"):
         elf_to_pe.check_stack_frames(elf, 2048)
+
+
+def test_an_image_without_notes_of_its_frames_is_refused(tmp_path):
+    elf = link_large_frame(tmp_path)
+    with pytest.raises(elf_to_pe.ConversionError, match="notes no stack frames"):
+        elf_to_pe.check_stack_frames(elf, 4096)
