@@ -131,10 +131,12 @@ Status RecallTakeOver(LoadOptionRecord& option) {
   const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
   if (!backup) return Status::kSuccess;
   const auto full_path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
-  if (!full_path) return Status::kSuccess;
+  if (!full_path && !backup->flags.platform_created) return Status::kSuccess;
   // The number may be one that the OS has deleted and used again, and the backup another option's,
-  // which must not come back when this one goes.
-  if (!DevicePathMatches(backup->file_path, *full_path, MatchNetwork::kNo)) {
+  // which must not come back when this one goes: a category's placeholder, which no loader leaves
+  // in its backup, or an option of another device.
+  if (backup->flags.platform_created ||
+      !DevicePathMatches(backup->file_path, *full_path, MatchNetwork::kNo)) {
     Ignore(DeleteBootOptionBackup(*option.number));
     return Status::kSuccess;
   }
