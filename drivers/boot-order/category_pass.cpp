@@ -261,7 +261,8 @@ Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
   return Status::kSuccess;
 }
 
-// The node's first device moves into the node's place, and any further one becomes a spare.
+// The node's first device moves into the node's place, and any further option of the firmware's
+// becomes a spare. An OS's entry for the device stays as the OS wrote it.
 Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord option,
                                 Listed& listed) {
   // An OS's entry that the OS has switched off stays so, where the OS put it.

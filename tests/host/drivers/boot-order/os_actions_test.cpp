@@ -622,12 +622,13 @@ TEST_F(OsActionTest, ACategorysPlaceGoesToTheActiveEntryThatTheOsRewrote) {
     const Drive& disk = AddOsDisk(0);
     const Drive& dvd = devices.AddCdRom(2, "DVD");
     Settle();
+    uint16_t active = 0;
     if (loader) {
       const StoredOption one = FullPathLoader(disk);
       OsMakes(one);
       Settle();
       const uint16_t first = ListedWithPath(one.path);
-      OsMakes({one.description, one.path, Hex("0100")});
+      active = OsMakes({one.description, one.path, Hex("0100")});
       OsSwitchesOff(first);
     } else {
       const uint16_t dvds = ListedWithPath(dvd.path);
@@ -643,8 +644,12 @@ TEST_F(OsActionTest, ACategorysPlaceGoesToTheActiveEntryThatTheOsRewrote) {
       on.attributes |= kLoadOptionActive;
       SetBootOption(spare, on);
       OsAppends(spare, Hex("0405 0600"));
+      active = spare;
     }
     Boot();
+    EXPECT_EQ(BootOption(active).value_or(StoredOption{}).flags.value_or(0) & kPlatformOption,
+              kPlatformOption)
+        << "the active entry holds the category's place";
     ExpectSettled();
   }
 }
@@ -714,10 +719,11 @@ TEST_F(OsActionTest, ASpareTakesThePlaceOfALoaderWhoseStickGoes) {
   order.insert(order.begin(), spares);
   SetBootOrder(order);
   Settle();
+  const uint16_t place = ListedWithPath(FullPathLoader(stick).path);
   stick.plugged_in = false;
   Boot();
-  EXPECT_EQ(BootOption(ListedWithPath(spare.path)).value_or(StoredOption{}).attributes,
-            kLoadOptionActive);
+  EXPECT_EQ(ListedWithPath(spare.path), place) << "the spare has the category's number";
+  EXPECT_EQ(BootOption(place).value_or(StoredOption{}).attributes, kLoadOptionActive);
   ExpectSettled();
 }
 

@@ -206,7 +206,6 @@ class SweepTest : public SequaraTest {
   std::vector<std::string> BootAndCheck(bool quiet);
   std::vector<std::string> Check(const Before& before, std::vector<Outcome>& outcomes);
   void FollowEntries(const Before& before, const std::vector<Outcome>& outcomes);
-  bool HasTwinsToMerge() const;
 
   Numbers ListedNumbers() const;
   OsEntry* FindOsEntry(uint16_t number);
@@ -474,21 +473,6 @@ void SweepTest::Act() {
   }
 }
 
-bool SweepTest::HasTwinsToMerge() const {
-  const Numbers listed = ListedNumbers();
-  for (size_t i = 0; i < os_entries.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      const OsEntry& a = os_entries[i];
-      const OsEntry& b = os_entries[j];
-      if (IsShortForm(a.option.path) && AreTwins(a.option, b.option) && a.target.IsThere() &&
-          PlaceIn(listed, a.number) && PlaceIn(listed, b.number)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 // The model of what an OS may expect of a full boot. "As the OS wrote" means BootOrder and the
 // variables just before the boot. An entry's content is its description, path and optional data,
 // the firmware's trailer aside. The OS's entries are those that it has written, whole or with new
@@ -508,8 +492,7 @@ bool SweepTest::HasTwinsToMerge() const {
 //      entries go last), and twins that take over a disk at the same boot (either may win).
 //   c. No entry of the firmware's moves ahead of a group of b that stood ahead of it. One that is
 //      new at this boot stood behind all: a new device joins at the end.
-//   d. A boot with nothing done since the last one writes no variable, unless twins are still to be
-//      merged: the firmware merges one pair a boot.
+//   d. A boot with nothing done since the last one writes no variable.
 //   e. No backup remains whose number BootOrder does not list with its Boot####. A number that has
 //      left BootOrder holds no option that the firmware looks at, and a backup kept for it may be
 //      restored into whatever that number holds next.
@@ -665,11 +648,10 @@ std::vector<std::string> SweepTest::BootAndCheck(bool quiet) {
   }
   before.described = DescribeOrder(before.order, os_entries);
   const auto variables = AllVariables();
-  const bool twins_to_merge = HasTwinsToMerge();
   Boot();
   std::vector<Outcome> outcomes;
   std::vector<std::string> broken = Check(before, outcomes);
-  if (quiet && !twins_to_merge && AllVariables() != variables) {
+  if (quiet && AllVariables() != variables) {
     std::string changed;
     const auto after = AllVariables();
     for (const auto& [name, data] : after) {
