@@ -282,13 +282,17 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   std::optional<LoadOptionRecord> holder = *std::move(read);
   if (holder) Ignore(SetOptionDisabled(*holder, false));
 
-  // An OS's loader, or an entry that an OS has written without the firmware's flags, is neither
-  // overwritten by an adoption nor made inactive while its device is there. Neither an option that
-  // is switched off, as a spare is, nor an OS's entry for the device displaces one that stands for
-  // a device that is there, and an OS's entry is never made a spare.
+  // An OS's loader, an entry that an OS has written without the firmware's flags, or the device's
+  // option where it carries the OS's arguments, is neither overwritten by an adoption nor made
+  // inactive while its device is there. Neither an option that is switched off, as a spare is, nor
+  // an OS's entry for the device displaces one that stands for a device that is there, and an OS's
+  // entry is never made a spare.
   const bool is_other = holder && listed.number != holder->number;
-  const bool loader_in_place = is_other && (IsLoaderOption(*holder) || HasNoFlags(*holder)) &&
-                               TRY(CheckOptionDevicePresent(holder->file_path)).present;
+  const bool holds_os_arguments =
+      holder && !holder->IsLegacy() && IsAdoptedOption(*holder) && !IsAutoCreated(*holder);
+  const bool loader_in_place =
+      is_other && (IsLoaderOption(*holder) || HasNoFlags(*holder) || holds_os_arguments) &&
+      TRY(CheckOptionDevicePresent(holder->file_path)).present;
   const bool is_os_device_entry = HasNoFlags(option) && !IsLoaderOption(option);
   const bool device_in_place = is_other && (!option.IsActive() || is_os_device_entry) &&
                                holder->IsActive() && IsAdoptedOption(*holder) &&

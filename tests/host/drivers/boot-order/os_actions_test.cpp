@@ -727,5 +727,22 @@ TEST_F(OsActionTest, ASpareTakesThePlaceOfALoaderWhoseStickGoes) {
   ExpectSettled();
 }
 
+// A category's entry that carries the OS's arguments keeps them and its place, and a loader by its
+// full path that the OS lists ahead of it keeps its own.
+TEST_F(OsActionTest, ACategorysEntryKeepsTheOssArgumentsBesideALoaderByItsFullPath) {
+  AddSecondPlatformsCategories();
+  const Drive& disk = AddOsDisk(0);
+  Settle();
+  const uint16_t disks = ListedWithPath(disk.path);
+  const StoredOption rewritten = OsAppends(disks, Hex("0102 0300"));
+  const uint16_t loader = OsMakes(FullPathLoader(disk));
+  Boot();
+  EXPECT_THAT(BootOption(disks), HasContentOf(rewritten));
+  EXPECT_THAT(BootOption(loader), HasContentOf(FullPathLoader(disk)));
+  EXPECT_THAT(BootOrder(), testing::IsSupersetOf({loader, disks}));
+  EXPECT_EQ(BootOrder().front(), loader);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order

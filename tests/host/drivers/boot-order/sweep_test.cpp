@@ -714,7 +714,8 @@ TEST_P(SweepSeedTest, FindsNoFaultAgain) { EXPECT_EQ(Sweep(GetParam()), ""); }
 INSTANTIATE_TEST_SUITE_P(FoundFaults, SweepSeedTest,
                          testing::Values(2, 8, 22, 26, 31, 33, 42, 48, 49, 50, 54, 57, 58, 59, 68,
                                          72, 74, 75, 76, 77, 83, 91, 92, 121, 126, 127, 200, 228,
-                                         247, 262, 269, 484, 577, 2293, 2733));
+                                         247, 262, 269, 326, 484, 553, 577, 696, 877, 922, 1709,
+                                         1760, 1821, 1918, 2293, 2733));
 
 }  // namespace
 }  // namespace qv::boot_order
