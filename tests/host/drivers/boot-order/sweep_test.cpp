@@ -489,7 +489,8 @@ void SweepTest::Act() {
 //      number stands where that number stood, and twins where the first of them stood. Exempt are
 //      a group with a member that is switched off (it goes to the end), that was switched on since
 //      the last boot (it rejoins the stored order at its end), or that boots from the network (such
-//      entries go last), and twins that take over a disk at the same boot (either may win).
+//      entries go last), and twins that take over a disk or a category's place at the same boot
+//      (either may win).
 //   c. No entry of the firmware's moves ahead of a group of b that stood ahead of it. One that is
 //      new at this boot stood behind all: a new device joins at the end.
 //   d. A boot with nothing done since the last one writes no variable.
@@ -546,10 +547,18 @@ std::vector<std::string> SweepTest::Check(const Before& before, std::vector<Outc
     const bool is_own = std::ranges::any_of(
         members, [&](size_t i) { return before.os_entries[i].number == holder; });
     const bool took_over = !is_own && is_disks_number(holder);
-    const bool takes_over_now = (BootOption(holder).value().flags.value_or(0) & kDeviceTakenOver) &&
-                                std::ranges::none_of(members, [&](size_t i) {
-                                  return before.taken_over.contains(before.os_entries[i].number);
-                                });
+    // One of the group takes over a disk at this boot, or, as a loader by its full path does, a
+    // category's number, and the others stay where they were.
+    const bool takes_over_now =
+        ((BootOption(holder).value().flags.value_or(0) & kDeviceTakenOver) &&
+         std::ranges::none_of(
+             members,
+             [&](size_t i) { return before.taken_over.contains(before.os_entries[i].number); })) ||
+        std::ranges::any_of(outcome.holders, [&](uint16_t number) {
+          return is_disks_number(number) && std::ranges::none_of(members, [&](size_t i) {
+                   return before.os_entries[i].number == number;
+                 });
+        });
     if (is_there && !is_own && !took_over) {
       broken.push_back("a: " + name_all(members) + " now under " + HexNumber(holder) +
                        ", neither its own number nor a disk's");
