@@ -124,6 +124,7 @@ function(_qv_link_elf elf name phase platform)
   add_executable(${elf} $<TARGET_OBJECTS:${name}.main>)
   _qv_set_flavour(${elf} firmware
     image-entry-${phase} ${name} uefi-${phase} uefi image-platform-${platform} image-runtime)
+  # The code is generated at the link, so the link must note the stack frames for elf_to_pe.
   target_link_options(${elf} PRIVATE -nostdlib -static-pie --ld-path=${QV_LINKER} -T${script}
     -flto LINKER:--gc-sections,--icf=safe,--build-id=none,-z,norelro,-mllvm,-stack-size-section)
   set_target_properties(${elf} PROPERTIES LINK_DEPENDS ${script})

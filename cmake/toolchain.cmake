@@ -36,7 +36,8 @@ set(QV_FLAVOURS firmware ${QV_HOST_FLAVOURS})
 set(QV_firmware_FLAGS
   -Oz -flto -ffreestanding -fpie -fvisibility=hidden -fno-exceptions -fno-rtti
   -fno-threadsafe-statics -fno-c++-static-destructors -fno-stack-protector -mno-red-zone
-  -fcf-protection=none -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -fstack-size-section)
+  -fcf-protection=none -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections
+  -fstack-size-section)
 
 set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
 set(QV_host_FLAGS -O0 -D_GLIBCXX_ASSERTIONS ${sanitizers})
