@@ -1,6 +1,7 @@
 #include "drivers/boot-order/category_pass.h"
 
 #include "drivers/boot-order/category_node.h"
+#include "drivers/boot-order/node_match.h"
 #include "drivers/boot-order/node_options.h"
 #include "lib/boot-manager/devices.h"
 #include "lib/boot-manager/option_variables.h"
@@ -106,6 +107,7 @@ class CategoryPass {
         snapshot_, [&](const Listed& listed) { return !listed.gone && listed.number == number; });
   }
   void Claim(OptionNumber number);
+  Result<bool> IsStoodFor(const LoadOptionRecord& option);
   Status ReconcileNodeOptions(const BootCategoryNode& node);
   Status TakeDevice(const BootCategoryNode& node, LoadOptionRecord option, Listed& listed);
   Status TakeLoader(const BootCategoryNode& node, LoadOptionRecord loader, Listed& listed);
@@ -240,6 +242,20 @@ void CategoryPass::Claim(OptionNumber number) {
   for (Listed& listed : snapshot_) listed.claimed |= listed.number == number;
 }
 
+// A loader of the snapshot has taken over the option's device. Were the option to hold the node's
+// place, the loader would take it over at the next boot.
+Result<bool> CategoryPass::IsStoodFor(const LoadOptionRecord& option) {
+  if (option.IsLegacy()) return false;
+  for (const Listed& listed : snapshot_) {
+    if (listed.gone || listed.number == *option.number) continue;
+    const std::optional<LoadOptionRecord> loader = TRY(ReadOptionIfReadable(listed.number));
+    if (!loader || loader->IsLegacy()) continue;
+    const std::optional<OwnedDevicePath> path = TRY(ExpandTakenOverPath(*loader));
+    if (path && DevicePathMatches(option.file_path, *path, MatchNetwork::kNo)) return true;
+  }
+  return false;
+}
+
 Status CategoryPass::ReconcileNodeOptions(const BootCategoryNode& node) {
   for (Listed& listed : snapshot_) {
     if (listed.gone) continue;
@@ -286,7 +302,7 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   // option where it carries the OS's arguments, is neither overwritten by an adoption nor made
   // inactive while its device is there. Neither an option that is switched off, as a spare is, nor
   // an OS's entry for the device displaces one that stands for a device that is there, and an OS's
-  // entry is never made a spare.
+  // entry is never made a spare. A device that a loader stands for takes no other's place.
   const bool is_other = holder && listed.number != holder->number;
   const bool holds_os_arguments =
       holder && !holder->IsLegacy() && IsAdoptedOption(*holder) && !IsAutoCreated(*holder);
@@ -297,7 +313,8 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   const bool device_in_place = is_other && (!option.IsActive() || is_os_device_entry) &&
                                holder->IsActive() && IsAdoptedOption(*holder) &&
                                TRY(CheckOptionDevicePresent(holder->file_path)).present;
-  if (HasAdopted(node.key) || loader_in_place || device_in_place) {
+  const bool is_stood_for = is_other && TRY(IsStoodFor(option));
+  if (HasAdopted(node.key) || loader_in_place || device_in_place || is_stood_for) {
     listed.claimed = true;
     // A copy of what holds the node's place is the refresh's to drop.
     const bool is_copy = holder && IsSameOption(option, *holder) &&

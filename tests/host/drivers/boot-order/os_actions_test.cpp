@@ -744,5 +744,40 @@ TEST_F(OsActionTest, ACategorysEntryKeepsTheOssArgumentsBesideALoaderByItsFullPa
   ExpectSettled();
 }
 
+// A spare of a stick that a loader has taken over stays a spare when the stick that holds the
+// category's place goes. Were it to take the place, the loader would take it over a boot later.
+TEST_F(OsActionTest, ASpareOfAStickThatALoaderStandsForStaysASpare) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  const Drive& stick = AddStickWithLoader();
+  Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  // The other stick's spare, switched on and put first, takes the category's place.
+  const uint16_t others = ListedWithPath(other.path);
+  StoredOption on = BootOption(others).value();
+  on.attributes |= kLoadOptionActive;
+  SetBootOption(others, on);
+  Numbers order = BootOrder();
+  std::erase(order, others);
+  order.insert(order.begin(), others);
+  SetBootOrder(order);
+  Settle();
+  const StoredOption loader{u"Linux", stick.partitions.front().ShortPath(kLoaderFile)};
+  OsMakes(loader);
+  Settle();
+  ASSERT_THAT(BootOption(sticks), HasContentOf(loader));
+  // A spare of the stick, as the firmware leaves one: the stick's option, switched off.
+  StoredOption spare = BootBackup(sticks).value();
+  spare.attributes &= ~kLoadOptionActive;
+  const uint16_t spares = OsMakes(spare, std::nullopt);
+  Settle();
+  other.plugged_in = false;
+  Boot();
+  EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
+  EXPECT_EQ(BootOption(spares), spare);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
