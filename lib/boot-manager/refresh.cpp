@@ -116,7 +116,7 @@ Status MarkAsAutoCreated(LoadOptions& devices) {
 }
 
 Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, LoadOptions& devices,
-                       OptionOrder& waiting) {
+                       DisksGivenBack& given_back) {
   // Legacy options, those of USB devices too, are the legacy refresh's: no enumerated one is like
   // them.
   if (option.IsLegacy() || IsDescriptionExcluded(option)) return Status::kSuccess;
@@ -125,7 +125,7 @@ Status ReconcileOption(LoadOptionRecord& option, const LoadOptions& listed, Load
     // Only a stick that has gone takes its options along.
     if (!TRY(CheckOptionDevicePresent(option.file_path)).present) Unlist(option);
   } else if (IsHardDriveShortPath(option.file_path) || IsAutoCreated(option)) {
-    const bool settled = TRY(ReconcileShortFormOption(option, listed, devices, waiting));
+    const bool settled = TRY(ReconcileShortFormOption(option, listed, devices, given_back));
     if (settled || option.flags.platform_option) return Status::kSuccess;
     if (!FindLoadOption(option, devices)) Unlist(option);
   }
@@ -191,9 +191,11 @@ Status RefreshUefiOptions() {
   const bool is_any_unreadable = !listed.unreadable.empty();
   DropCopies(options, is_any_unreadable);
   for (LoadOptionRecord& option : options) TRY(RecallTakeOver(option));
-  OptionOrder waiting;
-  for (LoadOptionRecord& option : options) TRY(ReconcileOption(option, options, devices, waiting));
-  TRY(ClaimDisksGivenBack(waiting, options, devices));
+  DisksGivenBack given_back;
+  for (LoadOptionRecord& option : options) {
+    TRY(ReconcileOption(option, options, devices, given_back));
+  }
+  TRY(ClaimDisksGivenBack(given_back, options, devices));
 
   for (const LoadOptionRecord& device : devices) TRY(UpdateDescription(device, options));
 

@@ -93,10 +93,11 @@ bool ClaimDeviceOfBackup(const LoadOptionRecord& backup, LoadOptions& devices) {
   return false;
 }
 
-// Gives the number of a loader that is gone back to the option it displaced, or deletes it. False
-// when the backup cannot be read just now: it may well hold that option, and the loader stays until
-// it can be put back.
-Result<bool> WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
+// Gives the number of a loader that is gone back to the option it displaced, which then joins
+// `given_back`, or deletes it. False when the backup cannot be read just now: it may well hold that
+// option, and the loader stays until it can be put back.
+Result<bool> WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices,
+                            OptionOrder& given_back) {
   const OptionNumber number = *option.number;
   Result<std::optional<LoadOptionRecord>> read = ReadBootOptionBackupIfAny(number);
   if (read.status() == Status::kOutOfResources) return read.status();
@@ -111,7 +112,10 @@ Result<bool> WithdrawLoader(LoadOptionRecord& option, LoadOptions& devices) {
     return true;
   }
   Ignore(DeleteBootOptionBackup(number));
-  if (restore) option = *std::move(backup);
+  if (restore) {
+    option = *std::move(backup);
+    TRY(given_back.Append(number));
+  }
   return true;
 }
 
@@ -146,7 +150,7 @@ Status RecallTakeOver(LoadOptionRecord& option) {
 }
 
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
-                                      LoadOptions& devices, OptionOrder& waiting) {
+                                      LoadOptions& devices, DisksGivenBack& given_back) {
   // An earlier take-over may have deleted the option since it was listed. One that cannot be read
   // just now is left as it is.
   Result<std::optional<LoadOptionRecord>> read = ReadOptionIfAny(*option.number);
@@ -164,7 +168,9 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
   if (full_path && is_short_form) loads = ReadFileByDevicePath(*full_path).status();
   if (loads == Status::kOutOfResources) return loads;
   if (loads == Status::kNotFound) {
-    if (!TRY(WithdrawLoader(option, devices))) KeepAsItIs(*stored, full_path, devices);
+    if (!TRY(WithdrawLoader(option, devices, given_back.disks))) {
+      KeepAsItIs(*stored, full_path, devices);
+    }
     return true;
   }
   if (loads.IsError()) {
@@ -177,21 +183,26 @@ Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOption
   // A loader that loads always stays, even when another one has claimed its disk.
   const std::optional<size_t> disk = FindDiskOf(*full_path, devices);
   // The disk may have been given back to its own option earlier in this pass.
-  if (!disk && !stored->flags.device_taken_over) TRY(waiting.Append(*option.number));
+  if (!disk && !stored->flags.device_taken_over) TRY(given_back.waiting.Append(*option.number));
   if (!disk || !TRY(CheckOptionDevicePresent(*full_path)).present) return is_short_form;
-  if (TRY(ClaimDevice(*std::move(stored), devices[*disk], listed, waiting))) devices.Erase(*disk);
+  if (TRY(ClaimDevice(*std::move(stored), devices[*disk], listed, given_back.waiting))) {
+    devices.Erase(*disk);
+  }
   return true;
 }
 
-Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOptions& listed,
+Status ClaimDisksGivenBack(const DisksGivenBack& given_back, const LoadOptions& listed,
                            LoadOptions& devices) {
-  for (const OptionNumber number : waiting) {
+  for (const OptionNumber number : given_back.waiting) {
     std::optional<LoadOptionRecord> loader = TRY(IfAvailable(ReadBootOptionByNumber(number)));
     if (!loader || loader->flags.device_taken_over) continue;
     const auto full_path = TRY(IfAvailable(ExpandHardDrivePathFromCache(loader->file_path)));
     if (!full_path) continue;
+    // Only an option that was given back: another one of the disk's, such as one that carries the
+    // OS's arguments or the placeholder of its category, stood beside the loader that has gone.
     const auto* disk = std::ranges::find_if(listed, [&](const LoadOptionRecord& option) {
-      return !IsLoaderOption(option) && option.flags.category != 0 &&
+      return std::ranges::find(given_back.disks, *option.number) != given_back.disks.end() &&
+             !IsLoaderOption(option) && option.flags.category != 0 &&
              DevicePathMatches(option.file_path, *full_path, MatchNetwork::kNo);
     });
     // Nothing is given back while a loader still stands for the disk, switched off as well.

@@ -7,6 +7,14 @@
 
 namespace qv {
 
+// What a refresh leaves for ClaimDisksGivenBack.
+struct DisksGivenBack {
+  // The loaders that lead into a disk which another loader stands for.
+  OptionOrder waiting;
+  // The numbers that a loader which is gone has given back to the option of its disk.
+  OptionOrder disks;
+};
+
 // Settles `option`, which is one of `listed`, the options of BootOrder. `devices` are the
 // enumerated options, and lose the one that `option` turns out to stand for. False when the option
 // neither has a hard-drive short path nor leads into an enumerated disk.
@@ -15,14 +23,14 @@ namespace qv {
 // file system has no such file. One whose disk cannot be read is left as it is. Whichever write
 // fails or is cut short, a loader that loads is still in BootOrder afterwards.
 //
-// A loader that leads into a disk which another loader stands for joins `waiting`: the other may
-// give the disk's option back later in the refresh, for ClaimDisksGivenBack.
+// A loader that leads into a disk which another loader stands for waits in `given_back`, and so
+// does the disk's option that a withdrawn loader gives back.
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
-                                      LoadOptions& devices, OptionOrder& waiting);
+                                      LoadOptions& devices, DisksGivenBack& given_back);
 
 // The waiting loaders take over the disk options that loaders which are gone have given back, so
 // that a take-over is settled in one boot.
-Status ClaimDisksGivenBack(std::span<const OptionNumber> waiting, const LoadOptions& listed,
+Status ClaimDisksGivenBack(const DisksGivenBack& given_back, const LoadOptions& listed,
                            LoadOptions& devices);
 
 // An OS tool takes the trailer for optional data of its own, and may write a loader without it. A

@@ -65,6 +65,25 @@ class OsActionTest : public SequaraTest {
   static StoredOption FullPathLoader(const Drive& stick) {
     return {u"Linux", Path(stick.path, stick.partitions.front().ShortPath(kLoaderFile))};
   }
+  // The other stick's spare, switched on and put first, takes the category's place, and a loader
+  // on the stick takes over the stick's option.
+  StoredOption TakeOverBesideTheCategorysPlace(const Drive& stick, const Drive& other) {
+    const uint16_t sticks = ListedWithPath(stick.path);
+    const uint16_t others = ListedWithPath(other.path);
+    StoredOption on = BootOption(others).value();
+    on.attributes |= kLoadOptionActive;
+    SetBootOption(others, on);
+    Numbers order = BootOrder();
+    std::erase(order, others);
+    order.insert(order.begin(), others);
+    SetBootOrder(order);
+    Settle();
+    StoredOption loader{u"Linux", stick.partitions.front().ShortPath(kLoaderFile)};
+    OsMakes(loader);
+    Settle();
+    EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
+    return loader;
+  }
   // The number of the listed option with that path.
   uint16_t ListedWithPath(const Blob& path) {
     for (const uint16_t number : BootOrder()) {
@@ -753,20 +772,7 @@ TEST_F(OsActionTest, ASpareOfAStickThatALoaderStandsForStaysASpare) {
   Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
   Settle();
   const uint16_t sticks = ListedWithPath(stick.path);
-  // The other stick's spare, switched on and put first, takes the category's place.
-  const uint16_t others = ListedWithPath(other.path);
-  StoredOption on = BootOption(others).value();
-  on.attributes |= kLoadOptionActive;
-  SetBootOption(others, on);
-  Numbers order = BootOrder();
-  std::erase(order, others);
-  order.insert(order.begin(), others);
-  SetBootOrder(order);
-  Settle();
-  const StoredOption loader{u"Linux", stick.partitions.front().ShortPath(kLoaderFile)};
-  OsMakes(loader);
-  Settle();
-  ASSERT_THAT(BootOption(sticks), HasContentOf(loader));
+  const StoredOption loader = TakeOverBesideTheCategorysPlace(stick, other);
   // A spare of the stick, as the firmware leaves one: the stick's option, switched off.
   StoredOption spare = BootBackup(sticks).value();
   spare.attributes &= ~kLoadOptionActive;
@@ -776,6 +782,35 @@ TEST_F(OsActionTest, ASpareOfAStickThatALoaderStandsForStaysASpare) {
   Boot();
   EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
   EXPECT_EQ(BootOption(spares), spare);
+  ExpectSettled();
+}
+
+// A loader that waits for its stick takes over the stick's option that the loader which stood for
+// the stick gives back, not the category's placeholder that BootOrder lists ahead of it.
+TEST_F(OsActionTest, AWaitingLoaderTakesOverTheOptionGivenBack) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  Drive& stick = AddStickWithLoader();
+  Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
+  Settle();
+  const uint16_t sticks = ListedWithPath(stick.path);
+  TakeOverBesideTheCategorysPlace(stick, other);
+  other.plugged_in = false;
+  Settle();
+  const uint16_t placeholder = BootOrder().front();
+  const std::optional<StoredOption> held = BootOption(placeholder);
+  ASSERT_EQ(held.value_or(StoredOption{}).flags.value_or(0) & kPlatformCreated, kPlatformCreated);
+  // A second loader on the stick waits while the first stands for it.
+  constexpr char16_t kSecondFile[] = u"\\EFI\\two\\boot.efi";
+  std::map<std::u16string, Blob>& files = stick.partitions.front().volume.files;
+  files[kSecondFile] = {1};
+  const StoredOption waiting{u"two", stick.partitions.front().ShortPath(kSecondFile)};
+  OsMakes(waiting);
+  Settle();
+  files.erase(kLoaderFile);
+  Boot();
+  EXPECT_THAT(BootOption(sticks), HasContentOf(waiting));
+  EXPECT_EQ(BootOption(placeholder), held);
   ExpectSettled();
 }
 
