@@ -184,10 +184,11 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const Boot
 // option of the node's that is active or a node option, an active one in the order, and a kept
 // node's; then an entry that has lost the flags that made it the node's, as when an OS has
 // rewritten it, and is on the node's device: an active one in the order, an active listed one, and
-// one in the order that is switched off; then any listed option of the node's, and last a listed
-// entry that has lost its flags or a loader that stands for the node's device. An entry that has
-// lost its flags, or a loader, goes on holding its place, rather than move to the end of the order
-// under the number of a new node option. One that the OS has just switched off holds it no longer.
+// one in the order that is switched off; then any listed option of the node's; then a listed entry
+// that has lost its flags, as one that is switched off does once it has left the order, and last a
+// loader that stands for the node's device. An entry that has lost its flags, or a loader, goes on
+// holding its place, rather than move to the end of the order under the number of a new node
+// option. One that the OS has just switched off holds it no longer.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
   const auto is_lost = [&](const LoadOptionRecord& option) -> Result<bool> {
@@ -225,17 +226,18 @@ Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
   for (const MaybeNumber found : {lost[0], listed_lost, lost[1], inactive}) {
     if (found) return found;
   }
+  MaybeNumber loader;
   for (const Listed& listed : snapshot_) {
     if (listed.gone) continue;
     const std::optional<LoadOptionRecord> option = TRY(ReadOptionIfReadable(listed.number));
     if (!option || option->kind() != kind_) continue;
-    if (TRY(is_lost(*option)) ||
-        (kind_ == OptionKind::kUefi && IsStandingLoader(*option) &&
-         TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo)))) {
-      return MaybeNumber(listed.number);
+    if (TRY(is_lost(*option))) return MaybeNumber(listed.number);
+    if (!loader && kind_ == OptionKind::kUefi && IsStandingLoader(*option) &&
+        TRY(OptionMatchesNode(*option, node, bbs_table_, MatchNetwork::kNo))) {
+      loader = listed.number;
     }
   }
-  return MaybeNumber();
+  return loader;
 }
 
 void CategoryPass::Claim(OptionNumber number) {
