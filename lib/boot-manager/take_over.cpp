@@ -134,7 +134,7 @@ Status RecallTakeOver(LoadOptionRecord& option) {
   }
   const auto backup = TRY(IfAvailable(ReadBootOptionBackup(*option.number)));
   if (!backup) return Status::kSuccess;
-  const auto full_path = TRY(IfAvailable(ExpandHardDrivePathFromCache(option.file_path)));
+  const auto full_path = TRY(IfAvailable(ExpandHardDriveShortPath(option.file_path)));
   if (!full_path && !backup->flags.platform_created) return Status::kSuccess;
   // The number may be one that the OS has deleted and used again, and the backup another option's,
   // which must not come back when this one goes: a category's placeholder, which no loader leaves

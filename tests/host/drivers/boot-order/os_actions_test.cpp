@@ -419,6 +419,28 @@ TEST_F(OsActionTest, ANewEntryUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
   ExpectSettled();
 }
 
+// Also where the new entry waits for a disk that a loader listed ahead of it takes over in the
+// same boot, and whose partition no loader has led into before.
+TEST_F(OsActionTest, ANewLoaderThatWaitsUnderANumberThatTheOsUsesAgainGetsNoOldBackup) {
+  AddSecondPlatformsCategories();
+  const Drive& categorys = AddOsDisk(0);
+  Drive& disk = AddOsDisk(1);
+  constexpr char16_t kSecondFile[] = u"\\EFI\\two\\boot.efi";
+  disk.partitions.front().volume.files[kSecondFile] = {1};
+  Settle();
+  const Blob loader = categorys.partitions.front().ShortPath(kLoaderFile);
+  OsMakes({u"one", loader});
+  Settle();
+  const uint16_t reused = ListedWithPath(loader);
+  ASSERT_TRUE(BootBackup(reused));
+  OsDeletes(reused);
+  ASSERT_EQ(OsMakes({u"two", disk.partitions.front().ShortPath(kSecondFile)}), reused);
+  OsMakes({u"three", disk.partitions.front().ShortPath(kLoaderFile)});
+  Boot();
+  EXPECT_FALSE(BootBackup(reused));
+  ExpectSettled();
+}
+
 // Nor does the old backup come back when the new entry goes, also where it took over nothing
 // because another loader stands for its disk.
 TEST_F(OsActionTest, AnOldBackupUnderANumberThatTheOsUsesAgainDoesNotComeBack) {
