@@ -128,16 +128,25 @@ bool HasVanished(OptionNumber number, const OrderFacts& facts) {
          });
 }
 
-// A repeated number goes too: following BootOrder would move the copies about at every boot.
+// A repeated number goes too: following BootOrder would move the copies about at every boot. An
+// empty record is rebuilt from the defaults at the next boot, as on a first one, so an entry that
+// BootOrder still lists, such as one that the OS has switched off, stays when all would go.
 bool DropVanishedEntries(BootOrderRecord& record, const OrderFacts& facts) {
   const size_t count_before = record.count;
+  std::optional<Entry> still_listed;
   for (size_t slot = 0; slot < record.count;) {
     const OptionNumber number = record.option[slot];
     if (HasVanished(number, facts) || FindSlot(record, number) != slot) {
+      if (!still_listed && Lists(facts.listed, number)) still_listed = EntryAt(record, slot);
       RemoveSlot(record, slot);
     } else {
       ++slot;
     }
+  }
+  if (record.count == 0 && still_listed) {
+    record.count = 1;
+    SetEntry(record, 0, *still_listed);
+    record.position[0] = 1;
   }
   return record.count != count_before;
 }

@@ -836,5 +836,29 @@ TEST_F(OsActionTest, AWaitingLoaderTakesOverTheOptionGivenBack) {
   ExpectSettled();
 }
 
+// With every entry switched off, the stored order is not taken for a first boot's: an entry that
+// the OS then makes first stays ahead of a category's entry that it switches on again.
+TEST_F(OsActionTest, AnOrderThatTheOsSwitchesWhollyOffStaysTheOss) {
+  AddSecondPlatformsCategories();
+  const Drive& disk = AddOsDisk(0);
+  const Drive& stick = AddStickWithLoader();
+  // With a device of each category, no placeholder stays in the stored order.
+  devices.AddCdRom(2, "DVD");
+  Settle();
+  for (const uint16_t number : BootOrder()) {
+    if (BootOption(number).value().attributes & kLoadOptionActive) OsSwitchesOff(number);
+  }
+  Settle();
+  const uint16_t disks = ListedWithPath(disk.path);
+  StoredOption on = BootOption(disks).value();
+  on.attributes |= kLoadOptionActive;
+  SetBootOption(disks, on);
+  const uint16_t loader = OsMakes(FullPathLoader(stick));
+  Boot();
+  const Numbers order = BootOrder();
+  EXPECT_LT(std::ranges::find(order, loader), std::ranges::find(order, disks));
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
