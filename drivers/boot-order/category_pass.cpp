@@ -188,7 +188,8 @@ Status CategoryPass::ResolveCategoryNodeOption(BootCategoryNode node, const Boot
 // that has lost its flags, as one that is switched off does once it has left the order, and last a
 // loader that stands for the node's device. An entry that has lost its flags, or a loader, goes on
 // holding its place, rather than move to the end of the order under the number of a new node
-// option. One that the OS has just switched off holds it no longer.
+// option. An option of the node's that the OS has just switched off holds it only where nothing
+// else does.
 Result<MaybeNumber> CategoryPass::FindNodeOption(const BootCategoryNode& node,
                                                  const BootOrderRecord& record) {
   const auto is_lost = [&](const LoadOptionRecord& option) -> Result<bool> {
@@ -315,8 +316,8 @@ Status CategoryPass::TakeDevice(const BootCategoryNode& node, LoadOptionRecord o
   const bool device_in_place = is_other && (!option.IsActive() || is_os_device_entry) &&
                                holder->IsActive() && IsAdoptedOption(*holder) &&
                                TRY(CheckOptionDevicePresent(holder->file_path)).present;
-  const bool is_stood_for = is_other && TRY(IsStoodFor(option));
-  if (HasAdopted(node.key) || loader_in_place || device_in_place || is_stood_for) {
+  if (HasAdopted(node.key) || loader_in_place || device_in_place ||
+      (is_other && TRY(IsStoodFor(option)))) {
     listed.claimed = true;
     // A copy of what holds the node's place is the refresh's to drop.
     const bool is_copy = holder && IsSameOption(option, *holder) &&

@@ -9,7 +9,8 @@ namespace qv {
 
 // What a refresh leaves for ClaimDisksGivenBack.
 struct DisksGivenBack {
-  // The loaders that lead into a disk which another loader stands for.
+  // The loaders that may take over a disk that is given back: those that lead into a disk which
+  // another loader stands for, or into none that is enumerated.
   OptionOrder waiting;
   // The numbers that a loader which is gone has given back to the option of its disk.
   OptionOrder disks;
@@ -23,8 +24,8 @@ struct DisksGivenBack {
 // file system has no such file. One whose disk cannot be read is left as it is. Whichever write
 // fails or is cut short, a loader that loads is still in BootOrder afterwards.
 //
-// A loader that leads into a disk which another loader stands for waits in `given_back`, and so
-// does the disk's option that a withdrawn loader gives back.
+// A loader that may take over a disk later in the refresh joins `given_back.waiting`, and the
+// number that a withdrawn loader gives back to its disk's option joins `given_back.disks`.
 Result<bool> ReconcileShortFormOption(LoadOptionRecord& option, const LoadOptions& listed,
                                       LoadOptions& devices, DisksGivenBack& given_back);
 
