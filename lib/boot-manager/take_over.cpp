@@ -126,6 +126,21 @@ void KeepAsItIs(const LoadOptionRecord& stored, const Result<OwnedDevicePath>& f
   if (disk && stored.flags.device_taken_over) devices.Erase(*disk);
 }
 
+// A loader that stood for the disk may be gone without giving its option back, as when the disk
+// now reports another name. The waiting loader takes over the disk at once, rather than let it
+// have an option that the next boot would take over.
+Status ClaimDiskWithoutOption(LoadOptionRecord loader, DevicePath full_path,
+                              const LoadOptions& listed, LoadOptions& devices) {
+  const std::optional<size_t> disk = FindDiskOf(full_path, devices);
+  if (!disk || FindLoadOption(devices[*disk], listed) ||
+      TRY(IsStoodFor(devices[*disk], loader, listed)) ||
+      TakeOverUnlisted(std::move(loader), devices[*disk]).IsError()) {
+    return Status::kSuccess;
+  }
+  devices.Erase(*disk);
+  return Status::kSuccess;
+}
+
 }  // namespace
 
 Status RecallTakeOver(LoadOptionRecord& option) {
@@ -205,8 +220,12 @@ Status ClaimDisksGivenBack(const DisksGivenBack& given_back, const LoadOptions& 
              !IsLoaderOption(option) && option.flags.category != 0 &&
              DevicePathMatches(option.file_path, *full_path, MatchNetwork::kNo);
     });
+    if (disk == listed.end()) {
+      TRY(ClaimDiskWithoutOption(std::move(*loader), *full_path, listed, devices));
+      continue;
+    }
     // Nothing is given back while a loader still stands for the disk, switched off as well.
-    if (disk == listed.end() || TRY(IsStoodFor(*disk, *loader, listed))) continue;
+    if (TRY(IsStoodFor(*disk, *loader, listed))) continue;
     // The disk's number must still hold the disk's option: a loader that BootOrder lists behind
     // the one that has gone may have taken it over in this pass, and a second take-over would push
     // that loader into the backup and out of BootOrder.

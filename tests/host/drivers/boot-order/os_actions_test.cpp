@@ -860,5 +860,29 @@ TEST_F(OsActionTest, AnOrderThatTheOsSwitchesWhollyOffStaysTheOss) {
   ExpectSettled();
 }
 
+// A loader that waits for its disk takes it over in the same boot also where the loader that stood
+// for it goes without giving the disk's option back, as when the disk now reports another name.
+TEST_F(OsActionTest, AWaitingLoaderTakesOverADiskThatIsGivenNoOptionBack) {
+  AddSecondPlatformsCategories();
+  AddOsDisk(0);
+  Drive& nvme = devices.AddNvmeDisk("NVMe", "1");
+  std::map<std::u16string, Blob>& files = nvme.AddGptPartition(3).volume.files;
+  constexpr char16_t kSecondFile[] = u"\\EFI\\two\\boot.efi";
+  files[kLoaderFile] = files[kSecondFile] = {1};
+  Settle();
+  OsMakes({u"one", nvme.partitions.front().ShortPath(kLoaderFile)});
+  Settle();
+  const StoredOption waiting{u"two", nvme.partitions.front().ShortPath(kSecondFile)};
+  const uint16_t waits = OsMakes(waiting);
+  Settle();
+  files.erase(kLoaderFile);
+  nvme.model = "Renamed";
+  Boot();
+  EXPECT_THAT(BootOption(waits), HasContentOf(waiting));
+  EXPECT_EQ(BootOption(waits).value_or(StoredOption{}).flags.value_or(0) & kDeviceTakenOver,
+            kDeviceTakenOver);
+  ExpectSettled();
+}
+
 }  // namespace
 }  // namespace qv::boot_order
