@@ -65,9 +65,20 @@ class OsActionTest : public SequaraTest {
   static StoredOption FullPathLoader(const Drive& stick) {
     return {u"Linux", Path(stick.path, stick.partitions.front().ShortPath(kLoaderFile))};
   }
-  // The other stick's spare, switched on and put first, takes the category's place, and a loader
-  // on the stick takes over the stick's option.
-  StoredOption TakeOverBesideTheCategorysPlace(const Drive& stick, const Drive& other) {
+  // Two sticks, with a loader on the first. The second stick's spare, switched on and put first,
+  // takes the category's place, and the loader takes over the first stick's option.
+  struct TakeOver {
+    Drive& stick;
+    Drive& other;
+    uint16_t sticks;
+    StoredOption loader;
+  };
+  TakeOver SettleTakeOverBesideTheCategorysPlace() {
+    AddSecondPlatformsCategories();
+    AddOsDisk(0);
+    Drive& stick = AddStickWithLoader();
+    Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
+    Settle();
     const uint16_t sticks = ListedWithPath(stick.path);
     const uint16_t others = ListedWithPath(other.path);
     StoredOption on = BootOption(others).value();
@@ -82,7 +93,7 @@ class OsActionTest : public SequaraTest {
     OsMakes(loader);
     Settle();
     EXPECT_THAT(BootOption(sticks), HasContentOf(loader));
-    return loader;
+    return {stick, other, sticks, std::move(loader)};
   }
   // The number of the listed option with that path.
   uint16_t ListedWithPath(const Blob& path) {
@@ -788,13 +799,7 @@ TEST_F(OsActionTest, ACategorysEntryKeepsTheOssArgumentsBesideALoaderByItsFullPa
 // A spare of a stick that a loader has taken over stays a spare when the stick that holds the
 // category's place goes. Were it to take the place, the loader would take it over a boot later.
 TEST_F(OsActionTest, ASpareOfAStickThatALoaderStandsForStaysASpare) {
-  AddSecondPlatformsCategories();
-  AddOsDisk(0);
-  const Drive& stick = AddStickWithLoader();
-  Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
-  Settle();
-  const uint16_t sticks = ListedWithPath(stick.path);
-  const StoredOption loader = TakeOverBesideTheCategorysPlace(stick, other);
+  const auto [stick, other, sticks, loader] = SettleTakeOverBesideTheCategorysPlace();
   // A spare of the stick, as the firmware leaves one: the stick's option, switched off.
   StoredOption spare = BootBackup(sticks).value();
   spare.attributes &= ~kLoadOptionActive;
@@ -810,13 +815,7 @@ TEST_F(OsActionTest, ASpareOfAStickThatALoaderStandsForStaysASpare) {
 // A loader that waits for its stick takes over the stick's option that the loader which stood for
 // the stick gives back, not the category's placeholder that BootOrder lists ahead of it.
 TEST_F(OsActionTest, AWaitingLoaderTakesOverTheOptionGivenBack) {
-  AddSecondPlatformsCategories();
-  AddOsDisk(0);
-  Drive& stick = AddStickWithLoader();
-  Drive& other = devices.AddUsbStick(2, "ACME", "Stick", "2");
-  Settle();
-  const uint16_t sticks = ListedWithPath(stick.path);
-  TakeOverBesideTheCategorysPlace(stick, other);
+  const auto [stick, other, sticks, loader] = SettleTakeOverBesideTheCategorysPlace();
   other.plugged_in = false;
   Settle();
   const uint16_t placeholder = BootOrder().front();
